@@ -1,5 +1,7 @@
 // The stand-in game's key routine as the patcher leaves it, run: with one key down, the input
-// word holds exactly the bits of the inputs bound to that key.
+// word holds exactly the bits of the inputs bound to that key. Each build runs its own
+// routine: the x86-64 one natively and in the x86-64 Windows build, the 32-bit x86 one in the
+// 32-bit build.
 
 #include "routine.h"
 
@@ -54,7 +56,7 @@ std::uint32_t word_with(const Routine& routine, std::initializer_list<unsigned> 
 }
 
 #define SKIP_WITHOUT_X86_64() \
-    if (!game::can_run_routines()) GTEST_SKIP() << "the key routine is x86-64 code"
+    if (!game::can_run_routines()) GTEST_SKIP() << "the key routine is x86 or x86-64 code"
 
 TEST(StandInRoutine, ChordBitsAreTheChordBlocks) {
     EXPECT_EQ(bit_of("KeyAB"), 0x20u);
@@ -182,6 +184,58 @@ TEST(StandInRoutine, RefusesWhatItCannotRunSafely) {
         EXPECT_FALSE(Routine::map(c.file, problem)) << c.what;
         EXPECT_FALSE(problem.empty()) << c.what;
     }
+}
+
+// The 32-bit routine, which the shipped stand-in runs, is checked here without running it (on
+// this host the x86-64 one runs): both stand-ins hold one layout, so everything ostrel reads
+// or writes is the same bytes, and the two entries and ends are the same instructions, the
+// x86-64 ones carrying the REX.W prefixes.
+TEST(StandInLayout, BothArchitecturesHoldOneLayout) {
+    using game::Architecture;
+    const auto x86 = game::build_region(Architecture::x86);
+    const auto x86_64 = game::build_region(Architecture::x86_64);
+    for (const auto& [architecture, region] :
+         {std::pair{Architecture::x86, x86}, std::pair{Architecture::x86_64, x86_64}}) {
+        SCOPED_TRACE(architecture == Architecture::x86 ? "x86" : "x86-64");
+        EXPECT_EQ(ostrel::check_game(region), ostrel::GameCheck::valid);
+        EXPECT_TRUE(ostrel::inspect_game(region).empty());
+        auto patched = region;
+        ostrel::patch_game(patched, ostrel::KeyFile("[KEYS]\r\nKeyAB = 0x1E\r\n"));
+        EXPECT_EQ(game::routine_problem(region, architecture), std::nullopt);
+        EXPECT_EQ(game::routine_problem(patched, architecture), std::nullopt);
+    }
+
+    // Where the two differ: the entry of each, up to the first key test, and the end.
+    constexpr std::uint32_t entry = 0x5650, tests_end = 0x5774, end = tests_end + 10;
+    for (std::uint32_t at = 0; at < game::region_size; ++at) {
+        const bool frame = (at >= entry && at < game::first_test) || (at >= tests_end && at < end);
+        if (frame) continue;
+        ASSERT_EQ(x86[at], x86_64[at]) << "at 0x" << std::hex << at;
+    }
+    const auto without_rex_w = [](auto begin, auto end_of) {
+        std::vector<std::uint8_t> bytes;
+        std::copy_if(begin, end_of, std::back_inserter(bytes), [](auto b) { return b != 0x48; });
+        return bytes;
+    };
+    const auto x86_entry = game::routine_entry(Architecture::x86);
+    EXPECT_EQ(std::vector<std::uint8_t>(x86.begin() + x86_entry, x86.begin() + game::first_test),
+              without_rex_w(x86_64.begin() + game::routine_entry(Architecture::x86_64),
+                            x86_64.begin() + game::first_test));
+    EXPECT_EQ(std::vector<std::uint8_t>(x86.begin() + tests_end, x86.begin() + end - 1),
+              without_rex_w(x86_64.begin() + tests_end, x86_64.begin() + end));
+    EXPECT_EQ(x86[end - 1], 0xCC) << "the 32-bit routine ends one byte earlier";
+
+    // A program whose file holds the other architecture's routine does not run it.
+    EXPECT_EQ(
+        game::routine_problem(x86, Architecture::x86_64).value_or("").rfind("no routine entry", 0),
+        0u);
+    EXPECT_EQ(
+        game::routine_problem(x86_64, Architecture::x86).value_or("").rfind("no routine entry", 0),
+        0u);
+    auto wrong_end = x86;
+    std::copy(x86_64.begin() + tests_end, x86_64.begin() + end, wrong_end.begin() + tests_end);
+    EXPECT_EQ(game::routine_problem(wrong_end, Architecture::x86),
+              "a broken routine end at 0x5774");
 }
 
 // The key messages' scan codes reach the routine as the key list's codes.

@@ -1,5 +1,6 @@
-// The stand-in GameMain.exe under Wine: its file holds the layout the patcher relies on, its
-// probe gives what the routine gives in this process for the same patched file, and the
+// The stand-in GameMain.exe under Wine: its file holds the layout the patcher relies on with
+// the routine of this build's architecture (32-bit x86 or x86-64, as this test program), its
+// probe gives what that routine gives in this process for the same patched file, and the
 // launcher's "Запустить" starts it as GameMain-kb.exe with its window.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "key_file.h"
+#include "kit/little_endian.h"
 #include "kit_test.h"
 #include "layout.h"
 #include "patch.h"
@@ -81,8 +83,12 @@ TEST(StandInExe, FileHoldsTheRegionBelowItsSections) {
     const auto game = game_bytes();
     ASSERT_GT(game.size(), game::region_size);
     const auto region = game::build_region();
-    // Only the PE headers, at the start, differ from the region.
+    // Only the PE headers, at the start, differ from the region: the routine is this build's.
     EXPECT_TRUE(std::equal(region.begin() + 0x1000, region.end(), game.begin() + 0x1000));
+    // And so is the program, which runs it in its own process.
+    const std::uint32_t pe = kit::read_u32_le(game, 0x3C);
+    const std::uint32_t machine = kit::read_le(game, pe + 4, 2);
+    EXPECT_EQ(machine, game::own_architecture == game::Architecture::x86 ? 0x014Cu : 0x8664u);
     EXPECT_EQ(ostrel::check_game(game), ostrel::GameCheck::valid);
     EXPECT_TRUE(ostrel::inspect_game(game).empty());
 }

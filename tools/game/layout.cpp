@@ -11,29 +11,52 @@ namespace {
 
 constexpr std::uint8_t int3 = 0xCC;
 
-constexpr std::array<std::uint8_t, 23> prologue{
+// How the routine is entered and left, per architecture: the prologue ends at the first key
+// test, the epilogue begins after the last. Between them both run the same bytes.
+struct Frame {
+    std::span<const std::uint8_t> prologue;
+    std::span<const std::uint8_t> epilogue;
+};
+
+constexpr std::array<std::uint8_t, 20> x86_prologue{
+    0x55,                                            // push ebp
+    0x89, 0xCD,                                      // mov ebp, ecx
+    0x81, 0xED, 0x1C, 0x07, 0x00, 0x00,              // sub ebp, 0x71C
+    0x83, 0xEC, 0x20,                                // sub esp, 0x20
+    0xC7, 0x44, 0x24, 0x14, 0x00, 0x00, 0x00, 0x00,  // mov dword [esp+0x14], 0
+};
+constexpr std::array<std::uint8_t, 9> x86_epilogue{
+    0x8B, 0x44, 0x24, 0x14,  // mov eax, [esp+0x14]
+    0x83, 0xC4, 0x20,        // add esp, 0x20
+    0x5D,                    // pop ebp
+    0xC3,                    // ret
+};
+constexpr std::array<std::uint8_t, 23> x86_64_prologue{
     0x55,                                            // push rbp
     0x48, 0x89, 0xCD,                                // mov rbp, rcx
     0x48, 0x81, 0xED, 0x1C, 0x07, 0x00, 0x00,        // sub rbp, 0x71C
     0x48, 0x83, 0xEC, 0x20,                          // sub rsp, 0x20
     0xC7, 0x44, 0x24, 0x14, 0x00, 0x00, 0x00, 0x00,  // mov dword [rsp+0x14], 0
 };
-constexpr std::array<std::uint8_t, 10> epilogue{
+constexpr std::array<std::uint8_t, 10> x86_64_epilogue{
     0x8B, 0x44, 0x24, 0x14,  // mov eax, [rsp+0x14]
     0x48, 0x83, 0xC4, 0x20,  // add rsp, 0x20
     0x5D,                    // pop rbp
     0xC3,                    // ret
 };
-// or dword [rsp+0x14], with an imm8 (sign-extended) or an imm32 after these.
+
+Frame frame_of(Architecture architecture) {
+    if (architecture == Architecture::x86) return {x86_prologue, x86_epilogue};
+    return {x86_64_prologue, x86_64_epilogue};
+}
+
+// or dword [esp+0x14], with an imm8 (sign-extended) or an imm32 after these.
 constexpr std::array<std::uint8_t, 4> or_byte{0x83, 0x4C, 0x24, 0x14};
 constexpr std::array<std::uint8_t, 4> or_dword{0x81, 0x4C, 0x24, 0x14};
-constexpr std::uint32_t epilogue_offset = routine_end - epilogue.size();
-static_assert(routine_entry + prologue.size() == first_test);
 
-template <std::size_t size>
 bool holds(std::span<const std::uint8_t> bytes, std::size_t at,
-           const std::array<std::uint8_t, size>& expected) {
-    return std::equal(expected.begin(), expected.end(), bytes.begin() + static_cast<long>(at));
+           std::span<const std::uint8_t> expected) {
+    return std::ranges::equal(bytes.subspan(at, expected.size()), expected);
 }
 
 std::string at_text(const char* what, std::uint32_t offset) {
@@ -44,13 +67,17 @@ std::string at_text(const char* what, std::uint32_t offset) {
 
 }  // namespace
 
-std::vector<std::uint8_t> build_region() {
+std::uint32_t routine_entry(Architecture architecture) {
+    return first_test - static_cast<std::uint32_t>(frame_of(architecture).prologue.size());
+}
+
+std::vector<std::uint8_t> build_region(Architecture architecture) {
+    const Frame frame = frame_of(architecture);
     std::vector<std::uint8_t> region(region_size, int3);
-    std::ranges::copy(prologue, region.begin() + routine_entry);
+    std::ranges::copy(frame.prologue, region.begin() + routine_entry(architecture));
     for (std::size_t i = 0; i < key_tests.size(); ++i) {
         const KeyTest& test = key_tests[i];
-        const std::uint32_t end =
-            i + 1 < key_tests.size() ? key_tests[i + 1].offset : epilogue_offset;
+        const std::uint32_t end = i + 1 < key_tests.size() ? key_tests[i + 1].offset : tests_end;
         std::size_t at = test.offset;
         region[at++] = 0x80;
         region[at++] = 0xBD;
@@ -70,7 +97,7 @@ std::vector<std::uint8_t> build_region() {
             at += 4;
         }
     }
-    std::ranges::copy(epilogue, region.begin() + epilogue_offset);
+    std::ranges::copy(frame.epilogue, region.begin() + tests_end);
     std::ranges::copy(std::string_view(version_mark), region.begin() + version_mark_offset);
     return region;
 }
@@ -82,7 +109,8 @@ namespace {
 // to itself (the routine would never return) is refused.
 class RoutineWalk {
   public:
-    explicit RoutineWalk(std::span<const std::uint8_t> file) : file_(file) {}
+    RoutineWalk(std::span<const std::uint8_t> file, std::span<const std::uint8_t> epilogue)
+        : file_(file), epilogue_(epilogue) {}
 
     std::optional<std::string> from(std::int64_t offset) {
         constexpr std::int64_t longest = 8;
@@ -101,8 +129,8 @@ class RoutineWalk {
 
   private:
     std::optional<std::string> successors(std::uint32_t at) {
-        if (at == epilogue_offset) {
-            if (!holds(file_, at, epilogue)) return at_text("a broken routine end", at);
+        if (at == tests_end) {
+            if (!holds(file_, at, epilogue_)) return at_text("a broken routine end", at);
             return std::nullopt;
         }
         const std::uint8_t* code = file_.data() + at;
@@ -127,15 +155,19 @@ class RoutineWalk {
     }
 
     std::span<const std::uint8_t> file_;
+    std::span<const std::uint8_t> epilogue_;
     std::map<std::uint32_t, bool> done_;  // false while on the path being walked
 };
 
 }  // namespace
 
-std::optional<std::string> routine_problem(std::span<const std::uint8_t> file) {
+std::optional<std::string> routine_problem(std::span<const std::uint8_t> file,
+                                           Architecture architecture) {
     if (file.size() < mapped_end) return "the file is shorter than its key routine";
-    if (!holds(file, routine_entry, prologue)) return at_text("no routine entry", routine_entry);
-    return RoutineWalk(file).from(first_test);
+    const Frame frame = frame_of(architecture);
+    const std::uint32_t entry = routine_entry(architecture);
+    if (!holds(file, entry, frame.prologue)) return at_text("no routine entry", entry);
+    return RoutineWalk(file, frame.epilogue).from(first_test);
 }
 
 }  // namespace game

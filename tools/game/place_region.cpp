@@ -1,5 +1,6 @@
 // Build step of the stand-in game: place_region LINKED.exe GameMain.exe
-// Writes the linked program again with the region of layout.h below its sections: the PE
+// Writes the linked program again with the region of layout.h below its sections, with the
+// key routine of the program's own architecture (a PE32 x86 or a PE32+ x86-64 program): the PE
 // headers stay at the start, every section's raw data moves above the region (its file
 // offset updated, the file alignment kept), and the region's bytes fill the rest of
 // [0, 0xB0000). The loader maps only the headers and the sections, so the program runs as
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,28 +48,49 @@ std::vector<std::uint8_t> read_all(const char* path) {
     return bytes;
 }
 
+// The two kinds of program the stand-in is built as. The fields read here lie at the same
+// offsets in both optional headers up to the stack and heap sizes, 4 bytes wide in a PE32 and
+// 8 in a PE32+.
+struct ProgramKind {
+    std::uint32_t magic;  // of the optional header
+    std::uint32_t machine;
+    game::Architecture architecture;
+    std::uint32_t directory_count_at;  // in the optional header; the directories follow it
+};
+constexpr ProgramKind program_kinds[] = {
+    {0x10B, 0x014C, game::Architecture::x86, 92},      // PE32, Intel 386
+    {0x20B, 0x8664, game::Architecture::x86_64, 108},  // PE32+, AMD64
+};
+
 std::vector<std::uint8_t> place(const std::vector<std::uint8_t>& linked) {
     if (get(linked, 0, 2) != 0x5A4D) throw Failure(std::string("no MZ header"));
     const std::size_t pe = get(linked, 0x3C, 4);
     if (get(linked, pe, 4) != 0x00004550) throw Failure(std::string("no PE signature"));
     const std::size_t coff = pe + 4;
+    const std::uint32_t machine = get(linked, coff, 2);
     const std::uint32_t sections = get(linked, coff + 2, 2);
     const std::uint32_t optional_size = get(linked, coff + 16, 2);
     if (get(linked, coff + 8, 4) != 0 || get(linked, coff + 12, 4) != 0)
         throw Failure(std::string("the program has a symbol table: link it stripped"));
     const std::size_t optional = coff + 20;
-    if (get(linked, optional, 2) != 0x20B) throw Failure(std::string("not a PE32+ program"));
+    const std::uint32_t magic = get(linked, optional, 2);
+    const auto kind = std::ranges::find_if(program_kinds, [&](const ProgramKind& known) {
+        return known.magic == magic && known.machine == machine;
+    });
+    if (kind == std::end(program_kinds))
+        throw Failure(std::string("neither an x86 PE32 nor an x86-64 PE32+ program"));
     const std::uint32_t file_alignment = get(linked, optional + 36, 4);
     const std::uint32_t headers_size = get(linked, optional + 60, 4);
-    const std::uint32_t directories = get(linked, optional + 108, 4);
+    const std::uint32_t directories = get(linked, optional + kind->directory_count_at, 4);
+    const std::size_t directory_table = optional + kind->directory_count_at + 4;
     for (const std::uint32_t directory : {4u, 6u})  // certificates, debug
-        if (directory < directories && get(linked, optional + 112 + 8 * directory + 4, 4) != 0)
+        if (directory < directories && get(linked, directory_table + 8 * directory + 4, 4) != 0)
             throw Failure(std::string("the program has a debug directory or a certificate"));
     if (headers_size > game::mapped_begin)
         throw Failure(std::string("the headers reach into the region"));
     if (game::region_size % file_alignment != 0) throw Failure(std::string("odd file alignment"));
 
-    std::vector<std::uint8_t> placed = game::build_region();
+    std::vector<std::uint8_t> placed = game::build_region(kind->architecture);
     std::copy(linked.begin(), linked.begin() + headers_size, placed.begin());
     const std::size_t table = optional + optional_size;
     for (std::uint32_t i = 0; i < sections; ++i) {

@@ -15,12 +15,19 @@ namespace {
 
 constexpr std::size_t mapped_size = mapped_end - mapped_begin;
 
+// The routine is entered as its prologue expects (layout.h): the table comes in RCX by the
+// Win64 convention on every system, or in ECX by fastcall.
 #if defined(__x86_64__) || defined(_M_X64)
-constexpr bool x86_64 = true;
-// The routine follows the Win64 convention on every system: the table comes in RCX.
+constexpr bool runs_here = true;
 using Entry = std::uint32_t(__attribute__((ms_abi)) *)(const std::uint8_t* keys);
+static_assert(own_architecture == Architecture::x86_64);
+#elif defined(__i386__) || defined(_M_IX86)
+constexpr bool runs_here = true;
+using Entry = std::uint32_t(__attribute__((fastcall)) *)(const std::uint8_t* keys);
+static_assert(own_architecture == Architecture::x86);
 #else
-constexpr bool x86_64 = false;
+constexpr bool runs_here = false;  // map() refuses: nothing is entered
+using Entry = std::uint32_t (*)(const std::uint8_t* keys);
 #endif
 
 }  // namespace
@@ -62,12 +69,12 @@ struct Routine::Mapping {
 };
 
 bool can_run_routines() {
-    return x86_64;
+    return runs_here;
 }
 
 std::optional<Routine> Routine::map(std::span<const std::uint8_t> file, std::string& problem) {
-    if (!x86_64) {
-        problem = "key routines run on x86-64 only";
+    if (!runs_here) {
+        problem = "key routines run on x86 and x86-64 only";
         return std::nullopt;
     }
     if (auto found = routine_problem(file)) {
@@ -88,14 +95,9 @@ Routine& Routine::operator=(Routine&&) noexcept = default;
 Routine::~Routine() = default;
 
 std::uint32_t Routine::run(const KeyState& keys) const {
-#if defined(__x86_64__) || defined(_M_X64)
     const auto* start = static_cast<const std::uint8_t*>(mapping_->memory);
-    const auto entry = reinterpret_cast<Entry>(start + (routine_entry - mapped_begin));
+    const auto entry = reinterpret_cast<Entry>(start + (routine_entry() - mapped_begin));
     return entry(keys.data());
-#else
-    (void)keys;
-    return 0;
-#endif
 }
 
 }  // namespace game

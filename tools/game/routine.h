@@ -16,7 +16,7 @@ namespace game {
 // One byte per DirectInput key code; not 0 while the key is down.
 using KeyState = std::array<std::uint8_t, 256>;
 
-// True where the routine can run: an x86-64 processor.
+// True where the routine can run: an x86 or x86-64 processor, each running its own routine.
 bool can_run_routines();
 
 class Routine {
