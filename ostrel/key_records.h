@@ -54,8 +54,8 @@ constexpr bool records_bind_every_binding() {
     for (const kit::KeyBinding& binding : kit::key_bindings) {
         bool bound = false;
         for (const KeyRecord& record : key_records)
-            bound |= binding.entry == record.entry_name &&
-                     record.builtin_default == binding.game_code;
+            bound |=
+                binding.entry == record.entry_name && record.builtin_default == binding.game_code;
         if (!bound) return false;
     }
     return true;
