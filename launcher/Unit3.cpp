@@ -21,17 +21,6 @@ constexpr toolkit::FormSpec form3_spec{
     .active_control = "sButton1",
 };
 
-// clang-format off
-// Lists 10 to 13, the directions, in sGroupBox3.
-constexpr std::array<ListPlace, 4> direction_places{{
-    {10, 24,  30, 21,  0},
-    {11, 52,  36, 48,  1},
-    {12, 78,  30, 75,  2},
-    {13, 105, 23, 102, 3},
-}};
-// clang-format on
-constexpr int direction_list_left = 63;
-
 // Neither button is the default (Enter) or cancel (Escape) button: their modal results close
 // the dialog.
 constexpr auto form3_controls = toolkit::layout::rows(
@@ -43,7 +32,7 @@ constexpr auto form3_controls = toolkit::layout::rows(
         extra_action_group(3),
         list_group_box(3, {238, 129, 178, 138}, 4),
     },
-    action_rows(), list_rows(direction_places, direction_list_left));
+    action_rows(), list_rows<3>());
 static_assert(toolkit::layout::well_formed(form3_controls));
 static_assert(toolkit::layout::row_of<toolkit::Button>(form3_controls, form3_spec.active_control)
                   .index < form3_controls.size());
@@ -51,6 +40,15 @@ static_assert(toolkit::layout::row_of<toolkit::Button>(form3_controls, form3_spe
 template <class T>
 consteval toolkit::Row<T> row(std::string_view name) {
     return toolkit::layout::row_of<T>(form3_controls, name);
+}
+
+// sComboBox1 to sComboBox13, in the order of their numbers.
+std::array<toolkit::ComboBox*, keyboard::binding_count> combo_boxes_of(const toolkit::Form& form) {
+    constexpr auto rows = action_list_rows<keyboard::binding_count>(form3_controls);
+    std::array<toolkit::ComboBox*, keyboard::binding_count> lists{};
+    for (std::size_t list = 0; list < lists.size(); ++list)
+        lists[list] = &form.control_at(rows[list]);
+    return lists;
 }
 
 }  // namespace
@@ -63,12 +61,10 @@ TForm3::TForm3(Context& context)
       sComboBox11(control_at(row<toolkit::ComboBox>("sComboBox11"))),
       sComboBox12(control_at(row<toolkit::ComboBox>("sComboBox12"))),
       sComboBox13(control_at(row<toolkit::ComboBox>("sComboBox13"))),
-      combo_boxes_{&sComboBox1,  &sComboBox2,  &sComboBox3, &sComboBox4, &sComboBox5,
-                   &sComboBox6,  &sComboBox7,  &sComboBox8, &sComboBox9, &sComboBox10,
-                   &sComboBox11, &sComboBox12, &sComboBox13} {}
+      combo_boxes_(combo_boxes_of(*this)) {}
 
 toolkit::ComboBox& TForm3::combo_box_of(int binding) const {
-    const int number = keyboard::bindings.at(static_cast<std::size_t>(binding)).combo_box;
+    const int number = keyboard::bindings.at(static_cast<std::size_t>(binding)).list;
     return *combo_boxes_.at(static_cast<std::size_t>(number - 1));
 }
 

@@ -4,10 +4,13 @@
 // lay out the nine game actions alike: the same group boxes, labels and lists, with the same
 // captions, places and tab orders. Both take them from here; each adds its own controls.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "core/actions.h"
+#include "kit/key_bindings.h"
 #include "toolkit/form.h"
 #include "toolkit/layout.h"
 
@@ -19,48 +22,50 @@ inline constexpr toolkit::layout::ListLook list_look{
     .text = skin::Color{128, 128, 128},
 };
 
-// Where list N (sComboBoxN) and its label sLabelN stand in their group box. The label is
-// right-aligned, its right edge six pixels left of the list.
-struct ListPlace {
-    int number;
-    int label_top;
-    int label_width;
-    int list_top;
-    int tab_order;  // among the controls of the group box
-};
-
 namespace list_names {
 inline constexpr std::array<std::string_view, 3> group_boxes{"sGroupBox1", "sGroupBox2",
                                                              "sGroupBox3"};
-inline constexpr std::array<std::string_view, 13> labels{
-    "sLabel1", "sLabel2", "sLabel3",  "sLabel4",  "sLabel5",  "sLabel6", "sLabel7",
-    "sLabel8", "sLabel9", "sLabel10", "sLabel11", "sLabel12", "sLabel13"};
-inline constexpr std::array<std::string_view, 13> lists{
-    "sComboBox1",  "sComboBox2",  "sComboBox3", "sComboBox4", "sComboBox5",
-    "sComboBox6",  "sComboBox7",  "sComboBox8", "sComboBox9", "sComboBox10",
-    "sComboBox11", "sComboBox12", "sComboBox13"};
+
+// A stem and a number, such as "sLabel12", made while compiling.
+struct Numbered {
+    std::array<char, 16> text{};
+    std::size_t size = 0;
+};
+template <std::size_t count>
+constexpr std::array<Numbered, count> numbered(std::string_view stem) {
+    static_assert(count < 100);
+    std::array<Numbered, count> names{};
+    for (std::size_t number = 1; number <= count; ++number) {
+        Numbered& name = names[number - 1];
+        for (const char c : stem) name.text.at(name.size++) = c;
+        if (number >= 10) name.text.at(name.size++) = static_cast<char>('0' + number / 10);
+        name.text.at(name.size++) = static_cast<char>('0' + number % 10);
+    }
+    return names;
+}
+inline constexpr auto labels = numbered<actions::list_count>("sLabel");
+inline constexpr auto lists = numbered<actions::list_count>("sComboBox");
+
+// sLabelN and sComboBoxN, for N from 1 to actions::list_count.
+constexpr std::string_view label(int number) {
+    const Numbered& name = labels.at(static_cast<std::size_t>(number - 1));
+    return {name.text.data(), name.size};
+}
+constexpr std::string_view list(int number) {
+    const Numbered& name = lists.at(static_cast<std::size_t>(number - 1));
+    return {name.text.data(), name.size};
+}
 }  // namespace list_names
 
-// The actions' lists stand at x = 111 in their group box.
-inline constexpr int action_list_left = 111;
+// The lists of sGroupBox1 to sGroupBox3 stand at these x in their group box.
+inline constexpr std::array<int, 3> list_lefts{111, 111, 63};
 
-// clang-format off
-// Lists 1 to 6, in sGroupBox1 ("Основные").
-inline constexpr std::array<ListPlace, 6> main_action_places{{
-    {1, 24,  69, 21,  0},
-    {2, 52,  77, 48,  1},
-    {3, 78,  77, 75,  2},
-    {4, 105, 36, 102, 3},
-    {5, 132, 50, 129, 4},
-    {6, 158, 30, 156, 5},
-}};
-// Lists 7 to 9, in sGroupBox2 ("Дополнительные").
-inline constexpr std::array<ListPlace, 3> extra_action_places{{
-    {7, 21, 24, 17, 0},
-    {8, 47, 68, 44, 1},
-    {9, 74, 42, 71, 2},
-}};
-// clang-format on
+// The pad's actions, lists 1 to 9, fill the first two group boxes, which both dialogs have.
+static_assert([] {
+    for (const kit::KeyBinding& binding : kit::key_bindings)
+        if ((binding.list <= actions::action_count) != (binding.group <= 2)) return false;
+    return true;
+}());
 
 // The group box `group` (1 to 3) with its caption; the first two lie where both dialogs have
 // them.
@@ -76,26 +81,34 @@ constexpr toolkit::ControlSpec extra_action_group(int tab_order) {
     return list_group_box(2, {8, 202, 224, 103}, tab_order);
 }
 
-// The labels of `places`, then their lists, each in the group box of its list.
-template <std::size_t count>
-constexpr std::array<toolkit::ControlSpec, 2 * count> list_rows(
-    const std::array<ListPlace, count>& places, int list_left) {
+// The number of lists in the group box `group` (1 to 3).
+constexpr std::size_t lists_in(int group) {
+    return static_cast<std::size_t>(
+        std::ranges::count(kit::key_bindings, group, &kit::KeyBinding::group));
+}
+
+// The labels of the lists in the group box `group`, then those lists, each in the order of
+// their numbers; a list's tab order is its place among them. Caption and place come from the
+// list's key binding.
+template <int group>
+constexpr std::array<toolkit::ControlSpec, 2 * lists_in(group)> list_rows() {
+    constexpr std::size_t count = lists_in(group);
     constexpr int gap = 6;
-    const auto group_of = [](int number) {
-        const auto& list = actions::lists.at(static_cast<std::size_t>(number - 1));
-        return list_names::group_boxes.at(static_cast<std::size_t>(list.group - 1));
-    };
+    const std::string_view parent = list_names::group_boxes.at(group - 1);
+    const int list_left = list_lefts.at(group - 1);
     std::array<toolkit::ControlSpec, 2 * count> rows{};
-    for (std::size_t row = 0; row < count; ++row) {
-        const ListPlace& place = places[row];
-        const auto at = static_cast<std::size_t>(place.number - 1);
-        const int left = list_left - gap - place.label_width;
-        rows[row] = toolkit::layout::label(
-            list_names::labels.at(at), actions::caption_of(place.number), group_of(place.number),
-            {left, place.label_top, place.label_width, 13}, toolkit::Alignment::right);
-        rows[count + row] = toolkit::layout::combo_box(
-            list_names::lists.at(at), group_of(place.number), {list_left, place.list_top, 97, 21},
-            place.tab_order, list_look);
+    std::size_t row = 0;
+    for (int number = 1; number <= actions::list_count; ++number) {
+        const kit::KeyBinding& binding = actions::binding_of_list(number);
+        if (binding.group != group) continue;
+        const int left = list_left - gap - binding.label_width;
+        rows[row] = toolkit::layout::label(list_names::label(number), binding.caption, parent,
+                                           {left, binding.label_top, binding.label_width, 13},
+                                           toolkit::Alignment::right);
+        rows[count + row] = toolkit::layout::combo_box(list_names::list(number), parent,
+                                                       {list_left, binding.list_top, 97, 21},
+                                                       static_cast<int>(row), list_look);
+        ++row;
     }
     return rows;
 }
@@ -103,17 +116,17 @@ constexpr std::array<toolkit::ControlSpec, 2 * count> list_rows(
 // The nine actions' labels and lists, in the group boxes main_action_group and
 // extra_action_group, which the dialog's table must hold too.
 constexpr auto action_rows() {
-    return toolkit::layout::rows(list_rows(main_action_places, action_list_left),
-                                 list_rows(extra_action_places, action_list_left));
+    return toolkit::layout::rows(list_rows<1>(), list_rows<2>());
 }
 
-// The rows of sComboBox1 to sComboBox9 in a dialog's table, found while compiling.
-template <std::size_t count>
-consteval std::array<toolkit::Row<toolkit::ComboBox>, actions::action_count> action_list_rows(
+// The rows of sComboBox1 to sComboBox`lists` in a dialog's table, found while compiling.
+template <std::size_t lists = actions::action_count, std::size_t count>
+consteval std::array<toolkit::Row<toolkit::ComboBox>, lists> action_list_rows(
     const std::array<toolkit::ControlSpec, count>& table) {
-    std::array<toolkit::Row<toolkit::ComboBox>, actions::action_count> found{};
+    std::array<toolkit::Row<toolkit::ComboBox>, lists> found{};
     for (std::size_t list = 0; list < found.size(); ++list)
-        found[list] = toolkit::layout::row_of<toolkit::ComboBox>(table, list_names::lists[list]);
+        found[list] = toolkit::layout::row_of<toolkit::ComboBox>(
+            table, list_names::list(static_cast<int>(list) + 1));
     return found;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/key_bindings.h"
+
 namespace ostrel {
 
 // One keyboard input of the game. The game tests an input with `cmp byte [ebp+disp], 0`
@@ -44,6 +46,22 @@ inline constexpr std::array<KeyRecord, 19> key_records{{
     {"KeyBC", 0x60E73, 0, 0},
     {"KeyABC", 0x60E84, 0, 0},
 }};
+
+// Every binding the launcher writes into ostrel.ini is an entry of a record, and the key the
+// launcher ships for it is the record's builtin default: a player who never opened the
+// keyboard dialog gets the game's own keys either way.
+constexpr bool records_bind_every_binding() {
+    for (const kit::KeyBinding& binding : kit::key_bindings) {
+        bool bound = false;
+        for (const KeyRecord& record : key_records)
+            bound |=
+                binding.entry == record.entry_name && record.builtin_default == binding.game_code;
+        if (!bound) return false;
+    }
+    return true;
+}
+static_assert(records_bind_every_binding(),
+              "a key binding without its key record, or with another game code");
 
 // Offset of the key-state table (one byte per key code) in the structure EBP points to.
 inline constexpr std::uint32_t key_state_displacement = 0x71C;

@@ -147,4 +147,11 @@ std::optional<int> find_key_row(std::string_view value) {
     return static_cast<int>(found - key_list.begin());
 }
 
+std::optional<int> key_row_of_code(std::uint8_t code) {
+    if (code == 0) return 0;
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    const char code_string[] = {'0', 'x', digits[code >> 4], digits[code & 0xF]};
+    return find_key_row(std::string_view(code_string, sizeof code_string));
+}
+
 }  // namespace launcher

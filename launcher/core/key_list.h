@@ -5,6 +5,7 @@
 // display name, its code string and the items of every drop-down list of the dialog.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -24,5 +25,9 @@ extern const std::array<KeyRow, key_row_count> key_list;
 // The row whose code string equals `value` with letter case ignored, or nothing. Nothing else
 // is normalised: blanks, extra leading zeros and decimal numbers do not match.
 std::optional<int> find_key_row(std::string_view value);
+
+// The row of the key whose DirectInput code is `code` (row 0 for 0), or nothing for a code
+// the list does not hold.
+std::optional<int> key_row_of_code(std::uint8_t code);
 
 }  // namespace launcher

@@ -1,48 +1,18 @@
 #include "core/keyboard_settings.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/actions.h"
 #include "core/key_list.h"
 
 namespace launcher::keyboard {
 
 namespace {
 
-// A binding's label and group box are those of its drop-down list.
-constexpr Binding binding(long line, std::string_view entry_prefix, int combo_box,
-                          std::string_view game_code) {
-    return {line,
-            entry_prefix,
-            combo_box,
-            actions::caption_of(combo_box),
-            actions::group_caption_of(combo_box),
-            game_code};
-}
-
-}  // namespace
-
-// clang-format off
-const std::array<Binding, binding_count> bindings = {{
-    binding(3,  "KeyUp = ",     12, "0xC8"),
-    binding(4,  "KeyDown = ",   13, "0xD0"),
-    binding(5,  "KeyLeft = ",   10, "0xCB"),
-    binding(6,  "KeyRight = ",  11, "0xCD"),
-    binding(8,  "KeyStart = ",  6,  "0x11"),
-    binding(9,  "KeyA = ",      1,  "0x2C"),
-    binding(10, "KeyB = ",      2,  "0x2D"),
-    binding(11, "KeyC = ",      3,  "0x2E"),
-    binding(12, "KeyTouch = ",  4,  "0x1F"),
-    binding(13, "KeyAppeal = ", 5,  "0x2A"),
-    binding(14, "KeyAB = ",     7,  "0"),
-    binding(15, "KeyBC = ",     8,  "0"),
-    binding(16, "KeyABC = ",    9,  "0"),
-}};
-// clang-format on
-
-namespace {
+// Between an entry's name and its value, as the dialog writes it and finds the value.
+constexpr std::string_view separator = " = ";
 
 // The lines of the shipped file that hold no binding. They contain no "=" and no "[" after
 // line 1, so that no INI reader takes them for an entry or a section.
@@ -52,7 +22,20 @@ constexpr std::array<std::pair<long, std::string_view>, 4> shipped_frame = {{
     {2, "; Directions"},
     {7, "; Pause, attacks, switch, taunt, then the chords A+B, B+C and A+B+C"},
 }};
-constexpr long shipped_line_count = 17;
+// The shipped file ends with the last binding's line.
+constexpr long shipped_line_count = [] {
+    int last = 0;
+    for (const auto& binding : bindings) last = std::max(last, binding.line);
+    return last + 1;
+}();
+static_assert(
+    [] {
+        for (const auto& binding : bindings)
+            for (const auto& [line, text] : shipped_frame)
+                if (binding.line == line) return false;
+        return true;
+    }(),
+    "a binding's line holds a comment or the header of the shipped file");
 
 // Skips `count` UTF-8 characters, so that a line of Cyrillic letters loses letters, not bytes.
 std::string_view drop_characters(std::string_view text, int count) {
@@ -64,16 +47,22 @@ std::string_view drop_characters(std::string_view text, int count) {
     return text.substr(at);
 }
 
-std::string entry_line(const Binding& binding, std::string_view code) {
-    std::string line(binding.entry_prefix);
+// The entry name, the separator and the code string.
+std::string entry_line(const kit::KeyBinding& binding, std::string_view code) {
+    std::string line(binding.entry);
+    line += separator;
     line += code;
     return line;
+}
+
+// The code string of the key the unpatched game tests for `binding`.
+std::string_view game_code_string(const kit::KeyBinding& binding) {
+    return key_list.at(static_cast<std::size_t>(key_row_of_code(binding.game_code).value())).code;
 }
 
 }  // namespace
 
 std::string_view value_of_line(std::string_view line) {
-    constexpr std::string_view separator = " = ";
     const auto at = line.find(separator);
     if (at == std::string_view::npos) return drop_characters(line, 2);
     return line.substr(at + separator.size());
@@ -90,7 +79,8 @@ LineList shipped_file() {
     std::vector<std::string> lines(shipped_line_count);
     for (const auto& [line, text] : shipped_frame) lines[static_cast<std::size_t>(line)] = text;
     for (const auto& binding : bindings)
-        lines[static_cast<std::size_t>(binding.line)] = entry_line(binding, binding.game_code);
+        lines[static_cast<std::size_t>(binding.line)] =
+            entry_line(binding, game_code_string(binding));
     LineList file;
     for (auto& line : lines) file.add(std::move(line));
     return file;

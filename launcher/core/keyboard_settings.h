@@ -12,6 +12,7 @@
 
 #include "core/line_list.h"
 #include "interfaces/system.h"
+#include "kit/key_bindings.h"
 
 namespace launcher::keyboard {
 
@@ -20,26 +21,10 @@ inline constexpr std::string_view patcher_file_name = "ostrel.exe";
 inline constexpr std::string_view missing_file_message =
     "Не найдет файл настройки управления (ostrel.ini).";
 
-// One line of the key-binding file tied to one drop-down list of the dialog.
-struct Binding {
-    long line;
-    // Entry name, " = ".
-    std::string_view entry_prefix;
-    // N of the drop-down list sComboBoxN.
-    int combo_box;
-    // The caption of the list's label and of its group box (core/actions.h).
-    std::string_view label;
-    std::string_view group_box;
-    // The key the unpatched game uses for this input, as a code string ("0": no key). The
-    // patcher's builtin defaults and the shipped ostrel.ini hold the same codes; tests hold
-    // them to this.
-    std::string_view game_code;
-};
-
-inline constexpr int binding_count = 13;
-
-// In the order in which the dialog reads and writes the lines.
-extern const std::array<Binding, binding_count> bindings;
+// The bindings whose lines the dialog reads and writes, each with its drop-down list, in the
+// order of their rows.
+inline constexpr const auto& bindings = kit::key_bindings;
+inline constexpr int binding_count = static_cast<int>(bindings.size());
 
 // A row of the key list, or none.
 using Selection = std::optional<int>;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -77,6 +78,17 @@ TEST(FindKeyRow, IgnoresLetterCaseOnly) {
 TEST(FindKeyRow, FindsEveryRowByItsOwnCode) {
     for (std::size_t row = 0; row < key_list.size(); ++row)
         EXPECT_EQ(find_key_row(key_list[row].code), static_cast<int>(row));
+}
+
+TEST(KeyRowOfCode, FindsTheKeyOfADirectInputCodeAndNoneForACodeWithoutRow) {
+    const std::pair<std::uint8_t, std::optional<int>> cases[] = {
+        {0x00, 0},   {0x01, 1},   {0x1A, 26}, {0x53, 83}, {0x57, 84},
+        {0xC8, 110}, {0xDF, 123}, {0x56, {}}, {0xE3, {}}, {0xFF, {}},
+    };
+    for (const auto& [code, row] : cases) {
+        SCOPED_TRACE(static_cast<int>(code));
+        EXPECT_EQ(launcher::key_row_of_code(code), row);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/actions.h"
 #include "core/key_list.h"
 #include "kit/atomic_file.h"
 #include "kit_test.h"
@@ -46,7 +47,7 @@ Lines key_file(Entry entry) {
 // Every entry bound to `code`.
 Lines key_file_with(std::string_view code) {
     return key_file([code](int binding) {
-        return std::string(bindings[static_cast<std::size_t>(binding)].entry_prefix) +
+        return std::string(bindings[static_cast<std::size_t>(binding)].entry) + " = " +
                std::string(code);
     });
 }
@@ -140,9 +141,9 @@ TEST_F(KeyboardDialogTest, WindowHasItsLayout) {
         const auto& row = bindings[static_cast<std::size_t>(binding)];
         const auto& combo = list(binding);
         SCOPED_TRACE(combo.name());
-        EXPECT_EQ(combo.parent()->caption(), row.group_box);
-        const auto& label = form3.control("sLabel" + std::to_string(row.combo_box));
-        EXPECT_EQ(label.caption(), row.label);
+        EXPECT_EQ(combo.parent()->caption(), launcher::actions::group_caption_of(row.list));
+        const auto& label = form3.control("sLabel" + std::to_string(row.list));
+        EXPECT_EQ(label.caption(), row.caption);
         const LONG combo_style = GetWindowLongW(combo.handle(), GWL_STYLE);
         EXPECT_EQ(combo_style & 3, CBS_DROPDOWNLIST);
         EXPECT_FALSE(combo_style & CBS_SORT);
