@@ -1,7 +1,7 @@
 #pragma once
 
 // The operating system's services for the launcher's windows, gathered in one struct so that
-// tests can hand the windows fakes instead.
+// tests can hand the windows fakes instead. Portable: the platform layer makes the real ones.
 
 #include <functional>
 #include <string>
@@ -20,11 +20,5 @@ struct Services {
     // The system's ANSI code page, for the settings files.
     const launcher::CodePage& code_page;
 };
-
-// The real services of this system; they live for the whole run.
-Services system_services();
-
-// The full path of the running executable, in UTF-8; long and non-ASCII paths work.
-std::string running_executable_path();
 
 }  // namespace platform
