@@ -92,9 +92,9 @@ Control* Form::find_control(int id) const {
     return nullptr;
 }
 
-Timer& Form::add_timer(std::string_view name, unsigned interval_ms) {
+Timer& Form::add_timer(unsigned interval_ms) {
     const auto id = static_cast<UINT_PTR>(timers_.size() + 1);
-    timers_.push_back(std::make_unique<Timer>(*this, name, interval_ms, id));
+    timers_.push_back(std::make_unique<Timer>(*this, interval_ms, id));
     return *timers_.back();
 }
 

@@ -378,7 +378,7 @@ TEST_F(ToolkitTest, LabelsSizeThemselvesKeepingTheirAlignedEdge) {
 }
 
 TEST_F(ToolkitTest, TimerTicksOnlyWhileItRuns) {
-    auto& timer = dialog.add_timer("Timer1", 20);
+    auto& timer = dialog.add_timer(20);
     int ticks = 0;
     timer.on_timer = [&] {
         if (++ticks == 3) dialog.close();
