@@ -53,7 +53,7 @@ TForm2::TForm2(Context& context)
       sGroupBox2(control_at(row<toolkit::GroupBox>("sGroupBox2"))),
       Image1(control_at(row<toolkit::Image>("Image1"))),
       // Stopped until an opening has read the file.
-      Timer1(add_timer("Timer1", capture_interval_ms)),
+      Timer1(add_timer(capture_interval_ms)),
       lists_{&sComboBox1, &sComboBox2, &sComboBox3, &sComboBox4, &sComboBox5,
              &sComboBox6, &sComboBox7, &sComboBox8, &sComboBox9} {
     on_hide = [this] { FormHide(); };

@@ -9,7 +9,6 @@
 namespace launcher {
 namespace {
 
-using toolkit::ControlKind;
 using toolkit::ModalResult;
 using namespace toolkit::layout;
 
@@ -31,9 +30,9 @@ constexpr std::array form4_controls{
     label("sLabel1", "xxx x xxx", "sGroupBox1", {129, 26, 48, 13}),
     // Enabled only for the full screen.
     disabled(combo_box("sComboBox1", "sGroupBox1", {129, 48, 145, 21}, 0, list_look)),
-    toggle(ControlKind::radio_button, "sm1", "В окне",            "sGroupBox1", {16, 24, 59, 19},  1, true),
-    toggle(ControlKind::radio_button, "sm2", "Во весь экран",     "sGroupBox1", {16, 49, 96, 19},  2, false),
-    toggle(ControlKind::check_box,    "mm",  "Не масштабировать", "sGroupBox1", {16, 75, 129, 20}, 3, false),
+    toggle<toolkit::RadioButton>("sm1", "В окне",            "sGroupBox1", {16, 24, 59, 19},  1, true),
+    toggle<toolkit::RadioButton>("sm2", "Во весь экран",     "sGroupBox1", {16, 49, 96, 19},  2, false),
+    toggle<toolkit::CheckBox>(   "mm",  "Не масштабировать", "sGroupBox1", {16, 75, 129, 20}, 3, false),
     button("sButton1", "OK",     {137, 119, 75, 25}, 1, ModalResult::ok),
     button("sButton2", "Отмена", {218, 119, 75, 25}, 2, ModalResult::cancel),
 };

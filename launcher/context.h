@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "interfaces/services.h"
 #include "interfaces/system.h"
-#include "platform/win32/services.h"
 #include "toolkit/application.h"
 
 namespace launcher {

@@ -5,15 +5,16 @@
 
 #include <exception>
 
+#include "dll/system_library.h"
 #include "kit/terminate.h"
 #include "kit/text.h"
-#include "platform/win32/system_library.h"
+#include "platform/win32/services.h"
 #include "startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     kit::use_terse_terminate_handler();
     // Before any DLL is loaded.
-    platform::restrict_dll_search();
+    dll::restrict_search();
     try {
         launcher::Launcher launcher(platform::system_services());
         launcher.create_main_window();

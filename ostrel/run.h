@@ -33,16 +33,6 @@ class StandardConsole final : public Console {
     std::string kept_;
 };
 
-// Keeps each stream's text.
-class CollectingConsole final : public Console {
-  public:
-    void out(std::string_view text) override { out_text += text; }
-    void err(std::string_view text) override { err_text += text; }
-
-    std::string out_text;
-    std::string err_text;
-};
-
 // Writes `bytes` as the file at `utf8_path`: nothing on success, otherwise the reason.
 using FileWriter =
     std::function<std::optional<std::string>(const std::string& utf8_path, std::string_view bytes)>;

@@ -31,6 +31,8 @@ class ButtonControl : public Control {
 
 class Button final : public ButtonControl {
   public:
+    static constexpr ControlKind control_kind{.make = make_control<Button>,
+                                              .section = Section{"BUTTON"}};
     Button(Form& form, const ControlSpec& spec, int id);
     ModalResult modal_result() const { return modal_result_; }
     bool default_button() const { return default_button_; }

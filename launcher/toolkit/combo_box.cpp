@@ -119,7 +119,7 @@ void ComboBox::draw(const DRAWITEMSTRUCT& item) {
     SkinManager& skin = form().application().skin();
     if (item.itemID == static_cast<UINT>(-1)) {
         FillRect(item.hDC, &item.rcItem,
-                 skin.brush(face_.value_or(skin.color(Section::combo_box, Property::list))));
+                 skin.brush(face_.value_or(skin.color(section_of<ComboBox>, Property::list))));
         return;
     }
     skin.paint_combo_item(item.hDC, item.rcItem, wide_item(static_cast<int>(item.itemID)),

@@ -15,6 +15,8 @@ namespace toolkit {
 // A drop-down list to choose from (no typing), unsorted, drawn by the skin.
 class ComboBox final : public Control {
   public:
+    static constexpr ControlKind control_kind{.make = make_control<ComboBox>,
+                                              .section = Section{"COMBOBOX"}};
     ComboBox(Form& form, const ControlSpec& spec, int id);
     ~ComboBox() override;
     void add_item(std::string_view text);

@@ -21,7 +21,7 @@ Control::Control(Form& form, const ControlSpec& spec, int id)
       bounds_(layout_),
       id_(id),
       enabled_(spec.enabled),
-      tab_stop_(spec.tab_stop && spec.kind != ControlKind::group_box) {}
+      tab_stop_(spec.tab_stop && spec.kind->tab_stop) {}
 
 Control::~Control() = default;
 

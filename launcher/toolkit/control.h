@@ -4,24 +4,52 @@
 // rows in 96-dpi pixels; a group box can be the parent of other controls. Labels and
 // pictures have no window of their own: their parent paints them, so they can lie over a
 // picture. Values set by the program never run a change or click handler; the player's
-// choices do.
+// choices do. Each control class names its kind once, as its `control_kind`: a row of that
+// kind makes a control of that class, drawn with that section of the skin.
 
 #include <windows.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "toolkit/formats/skin_data.h"
+#include "toolkit/skin_section.h"
 
 namespace toolkit {
 
 class Application;
+class Control;
 class Form;
 class GroupBox;
+struct ControlSpec;
 
-enum class ControlKind { button, combo_box, label, group_box, radio_button, check_box, image };
+// What a control class is to the layout tables and the skin.
+struct ControlKind {
+    // Makes the control of a row of this kind.
+    std::unique_ptr<Control> (*make)(Form& form, const ControlSpec& spec, int id);
+    // Nothing for a kind the skin does not colour (pictures).
+    std::optional<Section> section = std::nullopt;
+    // Labels and pictures have no window: their parent paints them.
+    bool windowed = true;
+    // Whether Tab stops at it (a group box passes Tab on to the controls inside it).
+    bool tab_stop = true;
+};
+
+// A control of class T, for a row of T's kind.
+template <class T>
+std::unique_ptr<Control> make_control(Form& form, const ControlSpec& spec, int id) {
+    return std::make_unique<T>(form, spec, id);
+}
+
+// The kind of the toolkit's control class T, and the skin's section it is drawn with.
+template <class T>
+inline constexpr const ControlKind* kind_of = &T::control_kind;
+template <class T>
+inline constexpr Section section_of = *T::control_kind.section;
+
 enum class ModalResult : int { none = 0, ok = 1, cancel = 2 };
 enum class Alignment { left, right };
 
@@ -32,7 +60,7 @@ struct Row {
 };
 
 struct ControlSpec {
-    ControlKind kind;
+    const ControlKind* kind = nullptr;
     std::string_view name;
     std::string_view caption = {};
     std::string_view parent = {};  // the name of a group box; empty for the window itself
@@ -61,7 +89,7 @@ class Control {
     Control& operator=(const Control&) = delete;
 
     const std::string& name() const { return name_; }
-    ControlKind kind() const { return kind_; }
+    const ControlKind* kind() const { return kind_; }
     Form& form() const { return form_; }
     GroupBox* parent() const { return parent_; }
     // Null for labels and pictures, which have no window of their own.
@@ -69,7 +97,7 @@ class Control {
     int id() const { return id_; }
     // Position and size in the parent's client area, in the window's pixels.
     RECT bounds() const { return bounds_; }
-    bool windowed() const { return kind_ != ControlKind::label && kind_ != ControlKind::image; }
+    bool windowed() const { return kind_->windowed; }
 
     const std::string& caption() const { return caption_; }
     void set_caption(std::string_view caption);
@@ -116,7 +144,7 @@ class Control {
 
     Form& form_;
     GroupBox* parent_ = nullptr;
-    ControlKind kind_;
+    const ControlKind* kind_;
     std::string name_;
     std::string caption_;
     RECT layout_;  // in the layout's 96-dpi pixels

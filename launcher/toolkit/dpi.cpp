@@ -1,6 +1,6 @@
 #include "toolkit/dpi.h"
 
-#include "platform/win32/system_library.h"
+#include "dll/system_library.h"
 
 namespace toolkit {
 namespace {
@@ -18,7 +18,7 @@ struct DpiFunctions {
 
 const DpiFunctions& dpi_functions() {
     // Windows 10's: found by name, so that the exe still starts on Windows 7.
-    static const platform::SystemLibrary user32(L"user32.dll");
+    static const dll::SystemLibrary user32(L"user32.dll");
     static const DpiFunctions functions{
         user32.find<GetDpiForWindowFunction>("GetDpiForWindow"),
         user32.find<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi"),

@@ -15,27 +15,6 @@ namespace {
 // Escape when the window has no default or cancel button: those must stay without effect.
 constexpr int first_control_id = 100;
 
-// Every kind has its case: -Wswitch names a kind added without one.
-std::unique_ptr<Control> make_control(Form& form, const ControlSpec& spec, int id) {
-    switch (spec.kind) {
-        case ControlKind::button:
-            return std::make_unique<Button>(form, spec, id);
-        case ControlKind::combo_box:
-            return std::make_unique<ComboBox>(form, spec, id);
-        case ControlKind::label:
-            return std::make_unique<Label>(form, spec, id);
-        case ControlKind::group_box:
-            return std::make_unique<GroupBox>(form, spec, id);
-        case ControlKind::radio_button:
-            return std::make_unique<RadioButton>(form, spec, id);
-        case ControlKind::check_box:
-            return std::make_unique<CheckBox>(form, spec, id);
-        case ControlKind::image:
-            return std::make_unique<Image>(form, spec, id);
-    }
-    throw std::logic_error("unknown control kind");
-}
-
 POINT centred(const RECT& outer, const RECT& area) {
     return {area.left + (area.right - area.left - (outer.right - outer.left)) / 2,
             area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2};
@@ -58,7 +37,7 @@ Form::Form(Application& application, const FormSpec& spec, std::span<const Contr
         icon_picture_ = Picture::from_resource(spec.icon_picture, PictureUse::draw_and_icon, dpi_);
     int id = first_control_id;
     for (const ControlSpec& control : specs_)
-        controls_.push_back(make_control(*this, control, id++));
+        controls_.push_back(control.kind->make(*this, control, id++));
     for (std::size_t i = 0; i < specs_.size(); ++i) {
         if (specs_[i].parent.empty()) continue;
         controls_[i]->parent_ = &get<GroupBox>(specs_[i].parent);
@@ -92,9 +71,9 @@ Control* Form::find_control(int id) const {
     return nullptr;
 }
 
-Timer& Form::add_timer(std::string_view name, unsigned interval_ms) {
+Timer& Form::add_timer(unsigned interval_ms) {
     const auto id = static_cast<UINT_PTR>(timers_.size() + 1);
-    timers_.push_back(std::make_unique<Timer>(*this, name, interval_ms, id));
+    timers_.push_back(std::make_unique<Timer>(*this, interval_ms, id));
     return *timers_.back();
 }
 
@@ -171,7 +150,7 @@ void Form::assign_groups() {
         for (HWND child = GetWindow(container, GW_CHILD); child;
              child = GetWindow(child, GW_HWNDNEXT)) {
             const Control* control = find_control(child);
-            const bool radio = control && control->kind() == ControlKind::radio_button;
+            const bool radio = control && control->kind() == kind_of<RadioButton>;
             LONG style = GetWindowLongW(child, GWL_STYLE);
             if (first || radio != previous_radio)
                 style |= WS_GROUP;
@@ -184,7 +163,7 @@ void Form::assign_groups() {
     };
     mark(handle_);
     for (const auto& control : controls_)
-        if (control->kind() == ControlKind::group_box && control->handle()) mark(control->handle());
+        if (control->kind() == kind_of<GroupBox> && control->handle()) mark(control->handle());
 }
 
 void Form::destroy() {
@@ -358,10 +337,10 @@ bool Form::parent_message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& resul
         case WM_CTLCOLORLISTBOX: {
             // The open list of a drop-down list, around and below its items.
             SkinManager& skin = application_.skin();
-            const COLORREF face = skin.color(Section::combo_box, Property::list);
+            const COLORREF face = skin.color(section_of<ComboBox>, Property::list);
             SetBkColor(reinterpret_cast<HDC>(wparam), face);
             SetTextColor(reinterpret_cast<HDC>(wparam),
-                         skin.color(Section::combo_box, Property::text));
+                         skin.color(section_of<ComboBox>, Property::text));
             result = reinterpret_cast<LRESULT>(skin.brush(face));
             return true;
         }

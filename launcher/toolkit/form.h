@@ -72,7 +72,7 @@ class Form {
     }
     Control* find_control(HWND window) const;
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
-    Timer& add_timer(std::string_view name, unsigned interval_ms);
+    Timer& add_timer(unsigned interval_ms);
 
     // The window icon as a picture (empty for the application icon).
     const Picture& icon_picture() const { return icon_picture_; }

@@ -4,7 +4,7 @@
 #include <uxtheme.h>
 #include <windowsx.h>
 
-#include "platform/win32/system_library.h"
+#include "dll/system_library.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
 
@@ -19,8 +19,8 @@ CaptionButton caption_button_of(WPARAM hit) {
 
 // The compositor's and the visual styles' functions, from DLLs that are no known DLLs.
 struct FrameFunctions {
-    platform::SystemLibrary dwmapi{L"dwmapi.dll"};
-    platform::SystemLibrary uxtheme{L"uxtheme.dll"};
+    dll::SystemLibrary dwmapi{L"dwmapi.dll"};
+    dll::SystemLibrary uxtheme{L"uxtheme.dll"};
     decltype(::DwmSetWindowAttribute)* set_window_attribute =
         dwmapi.find<decltype(::DwmSetWindowAttribute)>("DwmSetWindowAttribute");
     decltype(::SetWindowTheme)* set_window_theme =

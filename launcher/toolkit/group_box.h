@@ -11,6 +11,8 @@ namespace toolkit {
 // A frame with a caption; it can be the parent of other controls.
 class GroupBox final : public Control {
   public:
+    static constexpr ControlKind control_kind{
+        .make = make_control<GroupBox>, .section = Section{"GROUPBOX"}, .tab_stop = false};
     using Control::Control;
 
   private:

@@ -9,6 +9,8 @@ namespace toolkit {
 // Static text that sizes itself to its caption; a right-aligned label keeps its right edge.
 class Label final : public Control {
   public:
+    static constexpr ControlKind control_kind{
+        .make = make_control<Label>, .section = Section{"LABEL"}, .windowed = false};
     Label(Form& form, const ControlSpec& spec, int id);
 
   private:

@@ -32,15 +32,26 @@ constexpr ControlSpec placed(ControlSpec control, Box box) {
     return control;
 }
 
+// A control of class T: its kind, name, caption, parent group box (empty for the window
+// itself), place and tab order. Any kind's row starts here; the builders below add what
+// their kind takes.
+template <class T>
+constexpr ControlSpec control(std::string_view name, std::string_view caption,
+                              std::string_view parent, Box box, int tab_order = -1) {
+    return placed({.kind = kind_of<T>,
+                   .name = name,
+                   .caption = caption,
+                   .parent = parent,
+                   .tab_order = tab_order},
+                  box);
+}
+
 // A push button; with a modal result, pressing it ends the window's modal showing.
 constexpr ControlSpec button(std::string_view name, std::string_view caption, Box box,
                              int tab_order, ModalResult result = ModalResult::none) {
-    return placed({.kind = ControlKind::button,
-                   .name = name,
-                   .caption = caption,
-                   .tab_order = tab_order,
-                   .modal_result = result},
-                  box);
+    ControlSpec row = control<Button>(name, caption, {}, box, tab_order);
+    row.modal_result = result;
+    return row;
 }
 
 // The window's default button, pressed by Enter.
@@ -52,21 +63,17 @@ constexpr ControlSpec default_button(ControlSpec button) {
 // A frame with a caption; it is no tab stop, but Tab visits the controls inside it.
 constexpr ControlSpec group_box(std::string_view name, std::string_view caption, Box box,
                                 int tab_order) {
-    return placed(
-        {.kind = ControlKind::group_box, .name = name, .caption = caption, .tab_order = tab_order},
-        box);
+    return control<GroupBox>(name, caption, {}, box, tab_order);
 }
 
-// A radio button or check box with its caption; `checked` is its state at creation.
-constexpr ControlSpec toggle(ControlKind kind, std::string_view name, std::string_view caption,
+// A radio button or check box (T) with its caption; `checked` is its state at creation.
+template <class T>
+requires std::is_base_of_v<ToggleButton, T>
+constexpr ControlSpec toggle(std::string_view name, std::string_view caption,
                              std::string_view parent, Box box, int tab_order, bool checked) {
-    return placed({.kind = kind,
-                   .name = name,
-                   .caption = caption,
-                   .parent = parent,
-                   .tab_order = tab_order,
-                   .checked = checked},
-                  box);
+    ControlSpec row = control<T>(name, caption, parent, box, tab_order);
+    row.checked = checked;
+    return row;
 }
 
 // A control that starts disabled.
@@ -79,12 +86,9 @@ constexpr ControlSpec disabled(ControlSpec control) {
 constexpr ControlSpec label(std::string_view name, std::string_view caption,
                             std::string_view parent, Box box,
                             Alignment alignment = Alignment::left) {
-    return placed({.kind = ControlKind::label,
-                   .name = name,
-                   .caption = caption,
-                   .parent = parent,
-                   .alignment = alignment},
-                  box);
+    ControlSpec row = control<Label>(name, caption, parent, box);
+    row.alignment = alignment;
+    return row;
 }
 
 // How a drop-down list draws its field and items, where it differs from the skin.
@@ -97,14 +101,11 @@ struct ListLook {
 // A drop-down list to choose from, without typing.
 constexpr ControlSpec combo_box(std::string_view name, std::string_view parent, Box box,
                                 int tab_order, const ListLook& look = {}) {
-    return placed({.kind = ControlKind::combo_box,
-                   .name = name,
-                   .parent = parent,
-                   .tab_order = tab_order,
-                   .face = look.face,
-                   .text_color = look.text,
-                   .item_height = look.item_height},
-                  box);
+    ControlSpec row = control<ComboBox>(name, {}, parent, box, tab_order);
+    row.face = look.face;
+    row.text_color = look.text;
+    row.item_height = look.item_height;
+    return row;
 }
 
 // A picture at its natural size, from an RCDATA resource or set by the program. A parent
@@ -112,8 +113,9 @@ constexpr ControlSpec combo_box(std::string_view name, std::string_view parent, 
 // lies under it. Windowed controls always cover them.
 constexpr ControlSpec image(std::string_view name, std::string_view parent, Box box,
                             std::wstring_view picture = {}) {
-    return placed({.kind = ControlKind::image, .name = name, .parent = parent, .picture = picture},
-                  box);
+    ControlSpec row = control<Image>(name, {}, parent, box);
+    row.picture = picture;
+    return row;
 }
 
 // The rows of several tables, one after the other.
@@ -127,27 +129,6 @@ constexpr std::array<ControlSpec, (counts + ...)> rows(
     return joined;
 }
 
-// The kind of control that the toolkit's class T is.
-template <class T>
-consteval ControlKind kind_of() {
-    if constexpr (std::is_same_v<T, Button>)
-        return ControlKind::button;
-    else if constexpr (std::is_same_v<T, ComboBox>)
-        return ControlKind::combo_box;
-    else if constexpr (std::is_same_v<T, Label>)
-        return ControlKind::label;
-    else if constexpr (std::is_same_v<T, GroupBox>)
-        return ControlKind::group_box;
-    else if constexpr (std::is_same_v<T, RadioButton>)
-        return ControlKind::radio_button;
-    else if constexpr (std::is_same_v<T, CheckBox>)
-        return ControlKind::check_box;
-    else {
-        static_assert(std::is_same_v<T, Image>, "not a control of the layout tables");
-        return ControlKind::image;
-    }
-}
-
 // The row of the control `name` in `table`, found while compiling: a name that is not in the
 // table, or a control of another kind than T, fails the build. Form::control_at takes the
 // control of that row, typed.
@@ -155,24 +136,25 @@ template <class T, std::size_t count>
 consteval Row<T> row_of(const std::array<ControlSpec, count>& table, std::string_view name) {
     for (std::size_t row = 0; row < count; ++row) {
         if (table[row].name != name) continue;
-        if (table[row].kind != kind_of<T>()) throw std::logic_error("a control of another kind");
+        if (table[row].kind != kind_of<T>) throw std::logic_error("a control of another kind");
         return {row};
     }
     throw std::logic_error("no control of that name in the table");
 }
 
-// Every name once, and every parent a group box of the table: checked while compiling with a
-// static_assert on each window's table.
+// Every row of a kind, every name once, and every parent a group box of the table: checked while
+// compiling with a static_assert on each window's table.
 template <std::size_t count>
 consteval bool well_formed(const std::array<ControlSpec, count>& table) {
     for (std::size_t row = 0; row < count; ++row) {
+        if (!table[row].kind) return false;
         for (std::size_t other = 0; other < row; ++other)
             if (table[other].name == table[row].name) return false;
         if (table[row].parent.empty()) continue;
         bool parent_found = false;
         for (std::size_t other = 0; other < count; ++other)
-            parent_found |= table[other].name == table[row].parent &&
-                            table[other].kind == ControlKind::group_box;
+            parent_found |=
+                table[other].name == table[row].parent && table[other].kind == kind_of<GroupBox>;
         if (!parent_found) return false;
     }
     return true;

@@ -37,7 +37,7 @@ void ComboBox::OpenList::paint_frame(bool border) const {
     HDC dc = GetWindowDC(window_);
     if (border)
         FrameRect(dc, &parts.window,
-                  skin.brush(skin.color(Section::combo_box, Property::border, State::focused)));
+                  skin.brush(skin.color(section_of<ComboBox>, Property::border, State::focused)));
     const State thumb = drag_offset_ ? State::pressed : thumb_hot_ ? State::hot : State::normal;
     skin.paint_scroll_indicator(dc, parts.track, parts.position, thumb, form_.dpi());
     ReleaseDC(window_, dc);

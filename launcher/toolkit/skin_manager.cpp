@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "toolkit/controls.h"
 #include "toolkit/dpi.h"
 #include "toolkit/picture.h"
 
@@ -21,7 +22,8 @@ constexpr std::size_t index(Enum value) {
     return static_cast<std::size_t>(value);
 }
 
-// Property, Section and State follow their tables of names.
+// Property and State follow their tables of names; each section is named by its control
+// class.
 static_assert(property_names.size() == index(Property::thumb) + 1 &&
               property_names[index(Property::face)] == "face" &&
               property_names[index(Property::text)] == "text" &&
@@ -38,14 +40,6 @@ static_assert(property_names.size() == index(Property::thumb) + 1 &&
               property_names[index(Property::track)] == "track" &&
               property_names[index(Property::thumb)] == "thumb");
 
-static_assert(skin::section_names[index(Section::form)] == "FORM" &&
-              skin::section_names[index(Section::label)] == "LABEL" &&
-              skin::section_names[index(Section::button)] == "BUTTON" &&
-              skin::section_names[index(Section::combo_box)] == "COMBOBOX" &&
-              skin::section_names[index(Section::group_box)] == "GROUPBOX" &&
-              skin::section_names[index(Section::radio_button)] == "RADIOBUTTON" &&
-              skin::section_names[index(Section::check_box)] == "CHECKBOX" &&
-              skin::section_names[index(Section::caption)] == "CAPTION");
 static_assert(skin::state_names[index(State::normal)] == "normal" &&
               skin::state_names[index(State::hot)] == "hot" &&
               skin::state_names[index(State::pressed)] == "pressed" &&
@@ -85,9 +79,11 @@ State button_state(const ButtonLook& look) {
 SkinManager::SkinManager(skin::SkinData data) : data_(std::move(data)) {
     for (const skin::RequiredColor& required : skin::required_colors()) {
         if (!required.state.empty()) continue;
-        const auto section = from_name<Section>(skin::section_names, required.section);
+        const auto section = Section::named(required.section);
+        if (!section)
+            throw std::logic_error("the toolkit has no section " + std::string(required.section));
         const auto property = from_name<Property>(property_names, required.property);
-        StateColors& states = colors_[{section, property}];
+        StateColors& states = colors_[{*section, property}];
         for (std::size_t state = 0; state < skin::state_names.size(); ++state)
             states[state] =
                 data_.color(required.section, required.property, skin::state_names[state])
@@ -142,25 +138,25 @@ void SkinManager::paint_button(HDC dc, const RECT& area, std::wstring_view capti
                                const ButtonLook& look) {
     const auto px = [&look](int length) { return scaled(length, look.dpi); };
     const State state = button_state(look);
-    fill(dc, area, color(Section::button, Property::face, state));
+    fill(dc, area, color(section_of<Button>, Property::face, state));
     // The focused border wins over hot, so the keyboard focus stays visible under the mouse.
     State border_state = state;
     if (!look.disabled && look.focused) border_state = State::focused;
-    frame(dc, area, color(Section::button, Property::border, border_state), px(1));
+    frame(dc, area, color(section_of<Button>, Property::border, border_state), px(1));
     if (look.default_button && !look.disabled) {
         RECT inner = area;
         InflateRect(&inner, -px(1), -px(1));
-        frame(dc, inner, color(Section::button, Property::border, State::default_button), px(1));
+        frame(dc, inner, color(section_of<Button>, Property::border, State::default_button), px(1));
     }
     if (look.focused && !look.disabled) {
         RECT focus = area;
         InflateRect(&focus, -px(3), -px(3));
-        frame(dc, focus, color(Section::button, Property::focus), px(1));
+        frame(dc, focus, color(section_of<Button>, Property::focus), px(1));
     }
     RECT text = area;
     if (look.pressed) OffsetRect(&text, px(1), px(1));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, color(Section::button, Property::text,
+    SetTextColor(dc, color(section_of<Button>, Property::text,
                            look.disabled ? State::disabled : State::normal));
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -180,7 +176,7 @@ void SkinManager::paint_toggle(HDC dc, const RECT& area, std::wstring_view capti
     const COLORREF mark =
         color(section, Property::mark, look.disabled ? State::disabled : State::checked);
 
-    if (section == Section::radio_button) {
+    if (section == section_of<RadioButton>) {
         Selected pen(dc, GetStockObject(DC_PEN));
         Selected fill_brush(dc, brush(face));
         SetDCPenColor(dc, border);
@@ -228,22 +224,22 @@ void SkinManager::paint_toggle(HDC dc, const RECT& area, std::wstring_view capti
 void SkinManager::paint_group_box(HDC dc, const RECT& area, std::wstring_view caption,
                                   bool disabled, int dpi) {
     const auto px = [dpi](int length) { return scaled(length, dpi); };
-    fill(dc, area, color(Section::group_box, Property::face));
+    fill(dc, area, color(section_of<GroupBox>, Property::face));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     RECT box = area;
     box.top += metrics.tmHeight / 2;
-    frame(dc, box, color(Section::group_box, Property::frame), px(1));
+    frame(dc, box, color(section_of<GroupBox>, Property::frame), px(1));
     if (caption.empty()) return;
     RECT text{area.left + px(8), area.top, area.right - px(8), area.top + metrics.tmHeight};
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     RECT gap = text;
     InflateRect(&gap, px(2), 0);
-    fill(dc, gap, color(Section::group_box, Property::face));
+    fill(dc, gap, color(section_of<GroupBox>, Property::face));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(
-        dc, color(Section::group_box, Property::text, disabled ? State::disabled : State::normal));
+    SetTextColor(dc, color(section_of<GroupBox>, Property::text,
+                           disabled ? State::disabled : State::normal));
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
 }
@@ -252,8 +248,8 @@ void SkinManager::paint_label(HDC dc, const RECT& area, std::wstring_view captio
                               bool right_aligned, bool disabled) {
     RECT text = area;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc,
-                 color(Section::label, Property::text, disabled ? State::disabled : State::normal));
+    SetTextColor(
+        dc, color(section_of<Label>, Property::text, disabled ? State::disabled : State::normal));
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               (right_aligned ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_NOPREFIX);
 }
@@ -278,52 +274,52 @@ void SkinManager::paint_combo(HDC dc, const RECT& area, std::wstring_view text,
     const State face_state = look.disabled ? State::disabled
                              : look.hot    ? State::hot
                                            : State::normal;
-    fill(dc, button, look.face.value_or(color(Section::combo_box, Property::face, face_state)));
+    fill(dc, button, look.face.value_or(color(section_of<ComboBox>, Property::face, face_state)));
     // A small downward triangle in the middle of the button.
     const int middle_x = (button.left + button.right) / 2;
     const int middle_y = (button.top + button.bottom) / 2;
     const POINT arrow[] = {{middle_x - px(4), middle_y - px(2)},
                            {middle_x + px(4), middle_y - px(2)},
                            {middle_x, middle_y + px(2)}};
-    const COLORREF arrow_color = color(Section::combo_box, Property::arrow, face_state);
+    const COLORREF arrow_color = color(section_of<ComboBox>, Property::arrow, face_state);
     Selected pen(dc, GetStockObject(DC_PEN));
     Selected arrow_brush(dc, brush(arrow_color));
     SetDCPenColor(dc, arrow_color);
     Polygon(dc, arrow, 3);
-    frame(dc, area, color(Section::combo_box, Property::border, border_state), px(1));
+    frame(dc, area, color(section_of<ComboBox>, Property::border, border_state), px(1));
 }
 
 void SkinManager::paint_combo_field(HDC dc, const RECT& area, std::wstring_view text,
                                     const ComboLook& look) {
     const auto px = [&look](int length) { return scaled(length, look.dpi); };
     const State state = look.disabled ? State::disabled : look.hot ? State::hot : State::normal;
-    fill(dc, area, look.face.value_or(color(Section::combo_box, Property::face, state)));
+    fill(dc, area, look.face.value_or(color(section_of<ComboBox>, Property::face, state)));
     RECT inner = area;
     inner.left += px(3);
     SetBkMode(dc, TRANSPARENT);
-    const COLORREF text_color = look.disabled
-                                    ? color(Section::combo_box, Property::text, State::disabled)
-                                    : look.text.value_or(color(Section::combo_box, Property::text));
+    const COLORREF text_color =
+        look.disabled ? color(section_of<ComboBox>, Property::text, State::disabled)
+                      : look.text.value_or(color(section_of<ComboBox>, Property::text));
     SetTextColor(dc, text_color);
     DrawTextW(dc, text.data(), static_cast<int>(text.size()), &inner,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (look.focused && !look.dropped && !look.disabled) {
         RECT focus = area;
         InflateRect(&focus, -px(1), -px(1));
-        frame(dc, focus, color(Section::combo_box, Property::focus), px(1));
+        frame(dc, focus, color(section_of<ComboBox>, Property::focus), px(1));
     }
 }
 
 void SkinManager::paint_combo_item(HDC dc, const RECT& area, std::wstring_view text, bool selected,
                                    const ComboLook& look) {
     fill(dc, area,
-         selected ? color(Section::combo_box, Property::selection)
-                  : look.face.value_or(color(Section::combo_box, Property::list)));
+         selected ? color(section_of<ComboBox>, Property::selection)
+                  : look.face.value_or(color(section_of<ComboBox>, Property::list)));
     RECT inner = area;
     inner.left += scaled(3, look.dpi);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, selected ? color(Section::combo_box, Property::text, State::selected)
-                              : look.text.value_or(color(Section::combo_box, Property::text)));
+    SetTextColor(dc, selected ? color(section_of<ComboBox>, Property::text, State::selected)
+                              : look.text.value_or(color(section_of<ComboBox>, Property::text)));
     DrawTextW(dc, text.data(), static_cast<int>(text.size()), &inner,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
@@ -392,11 +388,11 @@ void SkinManager::paint_caption_button(HDC dc, const RECT& area, CaptionButton b
 
 void SkinManager::paint_scroll_indicator(HDC dc, const RECT& track, const ScrollPosition& position,
                                          State thumb, int dpi) {
-    fill(dc, track, color(Section::combo_box, Property::track));
+    fill(dc, track, color(section_of<ComboBox>, Property::track));
     RECT shown = scroll_thumb(track, position, dpi);
     if (IsRectEmpty(&shown)) return;
     InflateRect(&shown, -scaled(1, dpi), 0);  // a little air on both sides of the thumb
-    fill(dc, shown, color(Section::combo_box, Property::thumb, thumb));
+    fill(dc, shown, color(section_of<ComboBox>, Property::thumb, thumb));
 }
 
 }  // namespace toolkit

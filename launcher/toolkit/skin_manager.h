@@ -16,10 +16,10 @@
 #include "toolkit/frame_layout.h"
 #include "toolkit/handles.h"
 #include "toolkit/scroll_geometry.h"
+#include "toolkit/skin_section.h"
 
 namespace toolkit {
 
-enum class Section { form, label, button, combo_box, group_box, radio_button, check_box, caption };
 enum class Property {
     face,
     text,

@@ -4,8 +4,8 @@
 
 namespace toolkit {
 
-Timer::Timer(Form& form, std::string_view name, unsigned interval_ms, UINT_PTR id)
-    : form_(form), name_(name), interval_(interval_ms), id_(id) {}
+Timer::Timer(Form& form, unsigned interval_ms, UINT_PTR id)
+    : form_(form), interval_(interval_ms), id_(id) {}
 
 Timer::~Timer() {
     if (enabled_ && form_.handle()) KillTimer(form_.handle(), id_);

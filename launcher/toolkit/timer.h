@@ -5,8 +5,6 @@
 #include <windows.h>
 
 #include <functional>
-#include <string>
-#include <string_view>
 
 namespace toolkit {
 
@@ -15,12 +13,11 @@ class Form;
 // A timer of the window's message loop: its ticks run between other window messages.
 class Timer {
   public:
-    Timer(Form& form, std::string_view name, unsigned interval_ms, UINT_PTR id);
+    Timer(Form& form, unsigned interval_ms, UINT_PTR id);
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 
-    const std::string& name() const { return name_; }
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);
     unsigned interval() const { return interval_; }
@@ -33,7 +30,6 @@ class Timer {
     void apply();
 
     Form& form_;
-    std::string name_;
     unsigned interval_;
     UINT_PTR id_;
     bool enabled_ = false;

@@ -3,6 +3,7 @@
 #include "kit/text.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/group_box.h"
 #include "toolkit/skin_manager.h"
 
 namespace toolkit {
@@ -21,11 +22,11 @@ void ToggleButton::set_checked(bool checked) {
 
 void ToggleButton::apply_checked(bool checked) {
     checked_ = checked;
-    if (kind() == ControlKind::radio_button) {
+    if (kind() == kind_of<RadioButton>) {
         if (checked) {
             for (const auto& control : form().controls()) {
                 auto* other = dynamic_cast<ToggleButton*>(control.get());
-                if (other && other != this && other->kind() == ControlKind::radio_button &&
+                if (other && other != this && other->kind() == kind_of<RadioButton> &&
                     other->parent() == parent())
                     other->apply_checked(false);
             }
@@ -41,7 +42,7 @@ void ToggleButton::apply_checked(bool checked) {
 }
 
 void ToggleButton::click() {
-    if (kind() == ControlKind::radio_button) {
+    if (kind() == kind_of<RadioButton>) {
         if (checked_) return;  // no change, no handler
         apply_checked(true);
     } else {
@@ -53,16 +54,14 @@ void ToggleButton::click() {
 void ToggleButton::draw(const DRAWITEMSTRUCT& item) {
     ButtonLook look = button_look(item);
     look.checked = checked_;
-    look.background = parent() ? Section::group_box : Section::form;
-    const Section section =
-        kind() == ControlKind::radio_button ? Section::radio_button : Section::check_box;
+    look.background = parent() ? section_of<GroupBox> : Section::form;
     form().application().skin().paint_toggle(item.hDC, item.rcItem, kit::text::widen(caption()),
-                                             section, look);
+                                             *kind()->section, look);
 }
 
 std::optional<LRESULT> ToggleButton::message(UINT msg, WPARAM wparam, LPARAM) {
     track_hot(msg);
-    const bool radio = kind() == ControlKind::radio_button;
+    const bool radio = kind() == kind_of<RadioButton>;
     switch (msg) {
         case WM_GETDLGCODE:
             return radio ? DLGC_BUTTON | DLGC_RADIOBUTTON : DLGC_BUTTON;
@@ -80,7 +79,7 @@ std::optional<LRESULT> ToggleButton::message(UINT msg, WPARAM wparam, LPARAM) {
             // the player's choice; a mouse click chooses it through its own click.
             const Control* previous = form().find_control(reinterpret_cast<HWND>(wparam));
             const bool from_sibling = previous && previous != this &&
-                                      previous->kind() == ControlKind::radio_button &&
+                                      previous->kind() == kind_of<RadioButton> &&
                                       previous->parent() == parent();
             if (radio && !checked_ && from_sibling && !(GetKeyState(VK_LBUTTON) & 0x8000)) click();
             return std::nullopt;

@@ -30,11 +30,15 @@ class ToggleButton : public ButtonControl {
 
 class RadioButton final : public ToggleButton {
   public:
+    static constexpr ControlKind control_kind{.make = make_control<RadioButton>,
+                                              .section = Section{"RADIOBUTTON"}};
     using ToggleButton::ToggleButton;
 };
 
 class CheckBox final : public ToggleButton {
   public:
+    static constexpr ControlKind control_kind{.make = make_control<CheckBox>,
+                                              .section = Section{"CHECKBOX"}};
     using ToggleButton::ToggleButton;
 };
 

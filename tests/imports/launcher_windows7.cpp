@@ -6,7 +6,6 @@
 namespace {
 
 // Before WinMain, so before the launcher's first load.
-[[maybe_unused]] const bool installed =
-    (platform::set_loader(imports_test::windows7_loader()), true);
+[[maybe_unused]] const bool installed = (dll::set_loader(imports_test::windows7_loader()), true);
 
 }  // namespace

@@ -2,7 +2,7 @@
 // own folder, and finds nothing where the system has nothing; also where the system refuses
 // the search flags (Windows 7 SP1 without its 2011 loader update), by the full path.
 
-#include "platform/win32/system_library.h"
+#include "dll/system_library.h"
 
 #include <gtest/gtest.h>
 #include <mmsystem.h>
@@ -43,7 +43,7 @@ bool same_folder(const fs::path& a, const fs::path& b) {
 
 struct LoaderCase {
     const char* name;
-    platform::Loader (*make)();  // nullptr: the system's own
+    dll::Loader (*make)();  // nullptr: the system's own
 };
 // Printed by its name in the test list, not as bytes.
 void PrintTo(const LoaderCase& loader, std::ostream* out) {
@@ -53,18 +53,18 @@ void PrintTo(const LoaderCase& loader, std::ostream* out) {
 class SystemLibraryTest : public testing::TestWithParam<LoaderCase> {
   protected:
     SystemLibraryTest() {
-        if (GetParam().make) replaced_ = platform::set_loader(GetParam().make());
+        if (GetParam().make) replaced_ = dll::set_loader(GetParam().make());
     }
     ~SystemLibraryTest() override {
-        if (replaced_) platform::set_loader(*replaced_);
+        if (replaced_) dll::set_loader(*replaced_);
     }
 
   private:
-    std::optional<platform::Loader> replaced_;
+    std::optional<dll::Loader> replaced_;
 };
 
 TEST_P(SystemLibraryTest, FunctionComesFromTheSystemFolder) {
-    const platform::SystemLibrary winmm(L"winmm.dll");
+    const dll::SystemLibrary winmm(L"winmm.dll");
     ASSERT_TRUE(winmm.loaded());
     auto* const joy_get_pos = winmm.find<decltype(::joyGetPos)>("joyGetPos");
     ASSERT_NE(joy_get_pos, nullptr);
@@ -81,7 +81,7 @@ TEST_P(SystemLibraryTest, DllBesideTheProgramIsNotTaken) {
     ASSERT_TRUE(fs::exists(marker));
     ASSERT_TRUE(same_folder(marker.parent_path(), fs::path(program).parent_path()));
 
-    const platform::SystemLibrary beside(marker.filename().wstring().c_str());
+    const dll::SystemLibrary beside(marker.filename().wstring().c_str());
     EXPECT_FALSE(beside.loaded());
     EXPECT_EQ(beside.find<decltype(::joyGetPos)>("joyGetPos"), nullptr);
     EXPECT_FALSE(fs::exists(marker.wstring() + L".loaded"));

@@ -33,7 +33,7 @@ void* windows7_find(HMODULE module, const char* name) {
 
 }  // namespace
 
-platform::Loader windows7_loader() {
+dll::Loader windows7_loader() {
     return {windows7_load, windows7_find};
 }
 

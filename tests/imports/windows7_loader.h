@@ -5,10 +5,10 @@
 // launcher looks up by name are not there (the update's search-path functions and the
 // density functions of Windows 10).
 
-#include "platform/win32/system_library.h"
+#include "dll/system_library.h"
 
 namespace imports_test {
 
-platform::Loader windows7_loader();
+dll::Loader windows7_loader();
 
 }  // namespace imports_test

@@ -88,7 +88,7 @@ TEST_P(DpiTest, EveryWindowScalesItsLayoutAndComesBackToItExactly) {
             EXPECT_EQ(place.top, expected.top);
             // A label sized to its text keeps its aligned edge: the left one, or the right one
             // (a pixel either way, as the text's width does not scale exactly).
-            if (kind == toolkit::ControlKind::label) {
+            if (kind == toolkit::kind_of<toolkit::Label>) {
                 EXPECT_TRUE(place.left == expected.left ||
                             std::abs(place.right - expected.right) <= 1)
                     << place.left << "-" << place.right << " for " << expected.left << "-"
@@ -98,26 +98,27 @@ TEST_P(DpiTest, EveryWindowScalesItsLayoutAndComesBackToItExactly) {
             }
             // Labels, pictures and drop-down lists size themselves (to the text, the picture,
             // the item height); buttons and group boxes take their layout's size.
-            if (kind == toolkit::ControlKind::button || kind == toolkit::ControlKind::group_box ||
-                kind == toolkit::ControlKind::check_box ||
-                kind == toolkit::ControlKind::radio_button) {
+            if (kind == toolkit::kind_of<toolkit::Button> ||
+                kind == toolkit::kind_of<toolkit::GroupBox> ||
+                kind == toolkit::kind_of<toolkit::CheckBox> ||
+                kind == toolkit::kind_of<toolkit::RadioButton>) {
                 EXPECT_TRUE(EqualRect(&place, &expected));
             }
-            if (kind == toolkit::ControlKind::combo_box) {
+            if (kind == toolkit::kind_of<toolkit::ComboBox>) {
                 EXPECT_EQ(place.right - place.left, expected.right - expected.left);
             }
-            if (control.handle() && kind != toolkit::ControlKind::group_box) {
+            if (control.handle() && kind != toolkit::kind_of<toolkit::GroupBox>) {
                 EXPECT_EQ(font_height(control.handle()), -toolkit::scaled(11, dpi));
             }
             // A picture takes its scaled size, from artwork of that very size: not stretched.
-            if (kind == toolkit::ControlKind::image) {
+            if (kind == toolkit::kind_of<toolkit::Image>) {
                 EXPECT_TRUE(EqualRect(&place, &expected));
                 const auto& picture = dynamic_cast<const toolkit::Image&>(control).picture();
                 EXPECT_EQ(picture.width(), place.right - place.left);
                 EXPECT_EQ(picture.height(), place.bottom - place.top);
             }
             // A label fits its caption in the larger font.
-            if (kind == toolkit::ControlKind::label) {
+            if (kind == toolkit::kind_of<toolkit::Label>) {
                 EXPECT_GE(place.bottom - place.top, toolkit::scaled(11, dpi));
             }
         }

@@ -16,7 +16,6 @@
 
 namespace {
 
-using toolkit::ControlKind;
 using toolkit::ControlSpec;
 using toolkit::layout_dpi;
 using toolkit::Property;
@@ -30,7 +29,7 @@ const toolkit::FormSpec form_spec{.name = "Keys",
                                   .client_width = 240,
                                   .client_height = 200,
                                   .placement = toolkit::Placement::desktop_center};
-const std::array controls{ControlSpec{.kind = ControlKind::combo_box,
+const std::array controls{ControlSpec{.kind = toolkit::kind_of<toolkit::ComboBox>,
                                       .name = "sComboBox1",
                                       .left = 40,
                                       .top = 16,
@@ -103,7 +102,7 @@ class DropDownListTest : public testing::Test {
     RECT thumb() const { return toolkit::scroll_thumb(track(), position(), layout_dpi); }
     COLORREF shown_at(POINT at) const { return test::window_pixel(list, at); }
     COLORREF color(Property property, State state = State::normal) const {
-        return skin.color(Section::combo_box, property, state);
+        return skin.color(toolkit::section_of<toolkit::ComboBox>, property, state);
     }
     // The middle column of the thumb, where it is drawn whatever its margins.
     LONG thumb_column() const { return (track().left + track().right) / 2; }

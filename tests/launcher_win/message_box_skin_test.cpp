@@ -85,7 +85,7 @@ TEST(MessageBoxSkin, BoxesShowTheSkinAndStillCloseByEnter) {
                     seen.caption ==
                         skin.color(Section::caption, Property::face, toolkit::State::inactive))
             << std::hex << seen.caption;
-        EXPECT_EQ(seen.button, skin.color(Section::button, Property::face));
+        EXPECT_EQ(seen.button, skin.color(toolkit::section_of<toolkit::Button>, Property::face));
     }
 }
 

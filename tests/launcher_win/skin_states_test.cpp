@@ -56,7 +56,7 @@ Variant button(const char* what, ButtonLook look) {
 }
 
 Variant toggle(const char* what, Section section, ButtonLook look) {
-    look.background = Section::group_box;
+    look.background = toolkit::section_of<toolkit::GroupBox>;
     return {what, [section, look](SkinManager& skin, HDC dc, const RECT& area) {
                 skin.paint_toggle(dc, area, L"Во весь экран", section, look);
             }};
@@ -117,12 +117,12 @@ TEST(SkinStates, EveryControlKindAndStateIsSkinnedAndVisiblyDifferent) {
           button("default", {.default_button = true})}},
         {"RADIOBUTTON",
          {96, 19},
-         toggle("normal", Section::radio_button, {}),
-         toggle_states(Section::radio_button)},
+         toggle("normal", toolkit::section_of<toolkit::RadioButton>, {}),
+         toggle_states(toolkit::section_of<toolkit::RadioButton>)},
         {"CHECKBOX",
          {129, 20},
-         toggle("normal", Section::check_box, {}),
-         toggle_states(Section::check_box)},
+         toggle("normal", toolkit::section_of<toolkit::CheckBox>, {}),
+         toggle_states(toolkit::section_of<toolkit::CheckBox>)},
         {"COMBOBOX",
          {145, 21},
          combo("normal", {}),

@@ -15,7 +15,6 @@
 
 namespace {
 
-using toolkit::ControlKind;
 using toolkit::ControlSpec;
 using toolkit::ModalResult;
 
@@ -32,7 +31,7 @@ const toolkit::FormSpec dialog_spec{
 };
 
 const std::array dialog_controls{
-    ControlSpec{.kind = ControlKind::group_box,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::GroupBox>,
                 .name = "sGroupBox1",
                 .caption = "Экран",
                 .left = 8,
@@ -40,7 +39,7 @@ const std::array dialog_controls{
                 .width = 289,
                 .height = 105,
                 .tab_order = 0},
-    ControlSpec{.kind = ControlKind::label,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::Label>,
                 .name = "sLabel1",
                 .caption = "xxx x xxx",
                 .parent = "sGroupBox1",
@@ -48,7 +47,7 @@ const std::array dialog_controls{
                 .top = 26,
                 .width = 48,
                 .height = 13},
-    ControlSpec{.kind = ControlKind::combo_box,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::ComboBox>,
                 .name = "sComboBox1",
                 .parent = "sGroupBox1",
                 .left = 129,
@@ -58,7 +57,7 @@ const std::array dialog_controls{
                 .tab_order = 0,
                 .face = dark,
                 .text_color = grey},
-    ControlSpec{.kind = ControlKind::radio_button,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::RadioButton>,
                 .name = "sm1",
                 .caption = "В окне",
                 .parent = "sGroupBox1",
@@ -68,7 +67,7 @@ const std::array dialog_controls{
                 .height = 19,
                 .tab_order = 1,
                 .checked = true},
-    ControlSpec{.kind = ControlKind::radio_button,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::RadioButton>,
                 .name = "sm2",
                 .caption = "Во весь экран",
                 .parent = "sGroupBox1",
@@ -77,7 +76,7 @@ const std::array dialog_controls{
                 .width = 96,
                 .height = 19,
                 .tab_order = 2},
-    ControlSpec{.kind = ControlKind::check_box,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::CheckBox>,
                 .name = "mm",
                 .caption = "Не масштабировать",
                 .parent = "sGroupBox1",
@@ -86,7 +85,7 @@ const std::array dialog_controls{
                 .width = 129,
                 .height = 20,
                 .tab_order = 3},
-    ControlSpec{.kind = ControlKind::button,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::Button>,
                 .name = "sButton1",
                 .caption = "OK",
                 .left = 137,
@@ -96,7 +95,7 @@ const std::array dialog_controls{
                 .tab_order = 1,
                 .modal_result = ModalResult::ok,
                 .default_button = true},
-    ControlSpec{.kind = ControlKind::button,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::Button>,
                 .name = "sButton2",
                 .caption = "Отмена",
                 .left = 218,
@@ -105,7 +104,7 @@ const std::array dialog_controls{
                 .height = 25,
                 .tab_order = 2,
                 .modal_result = ModalResult::cancel},
-    ControlSpec{.kind = ControlKind::button,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::Button>,
                 .name = "sButton3",
                 .caption = "Закрыть",
                 .left = 8,
@@ -113,7 +112,7 @@ const std::array dialog_controls{
                 .width = 60,
                 .height = 25,
                 .tab_order = 3},
-    ControlSpec{.kind = ControlKind::label,
+    ControlSpec{.kind = toolkit::kind_of<toolkit::Label>,
                 .name = "sLabel2",
                 .caption = "Справа",
                 .left = 70,
@@ -378,7 +377,7 @@ TEST_F(ToolkitTest, LabelsSizeThemselvesKeepingTheirAlignedEdge) {
 }
 
 TEST_F(ToolkitTest, TimerTicksOnlyWhileItRuns) {
-    auto& timer = dialog.add_timer("Timer1", 20);
+    auto& timer = dialog.add_timer(20);
     int ticks = 0;
     timer.on_timer = [&] {
         if (++ticks == 3) dialog.close();
@@ -407,17 +406,36 @@ TEST_F(ToolkitTest, EveryControlIsPaintedInSkinColours) {
     };
     const Probe probes[] = {
         {"window", dialog.handle(), {2, 2}, skin.color(Section::form, Property::face)},
-        {"group box", group, {200, 90}, skin.color(Section::group_box, Property::face)},
-        {"group frame", group, {0, 50}, skin.color(Section::group_box, Property::frame)},
-        {"button", cancel.handle(), {6, 6}, skin.color(Section::button, Property::face)},
-        {"button border", cancel.handle(), {0, 12}, skin.color(Section::button, Property::border)},
+        {"group box",
+         group,
+         {200, 90},
+         skin.color(toolkit::section_of<toolkit::GroupBox>, Property::face)},
+        {"group frame",
+         group,
+         {0, 50},
+         skin.color(toolkit::section_of<toolkit::GroupBox>, Property::frame)},
+        {"button",
+         cancel.handle(),
+         {6, 6},
+         skin.color(toolkit::section_of<toolkit::Button>, Property::face)},
+        {"button border",
+         cancel.handle(),
+         {0, 12},
+         skin.color(toolkit::section_of<toolkit::Button>, Property::border)},
         {"list field", combo.handle(), {4, 4}, RGB(26, 26, 26)},
         {"list border",
          combo.handle(),
          {0, 10},
-         skin.color(Section::combo_box, Property::border, toolkit::State::focused)},
-        {"check glyph", mm.handle(), {0, 10}, skin.color(Section::check_box, Property::border)},
-        {"radio background", sm2.handle(), {90, 2}, skin.color(Section::group_box, Property::face)},
+         skin.color(toolkit::section_of<toolkit::ComboBox>, Property::border,
+                    toolkit::State::focused)},
+        {"check glyph",
+         mm.handle(),
+         {0, 10},
+         skin.color(toolkit::section_of<toolkit::CheckBox>, Property::border)},
+        {"radio background",
+         sm2.handle(),
+         {90, 2},
+         skin.color(toolkit::section_of<toolkit::GroupBox>, Property::face)},
     };
     for (const auto& probe : probes) {
         SCOPED_TRACE(probe.what);

@@ -86,7 +86,7 @@ TEST_F(GamepadDialogTest, WindowHasItsLayout) {
     bool image_seen = false;
     for (const auto& control : form2.controls()) {
         if (control.get() == &form2.Image1) image_seen = true;
-        if (control->kind() == toolkit::ControlKind::label) {
+        if (control->kind() == toolkit::kind_of<toolkit::Label>) {
             EXPECT_TRUE(image_seen) << control->name() << " lies under the picture";
         }
     }
@@ -155,8 +155,8 @@ TEST_F(GamepadDialogTest, PictureShowsBehindTheFirstGroupsLabelsAndLists) {
     show_dialog([&] {
         settle();
         HWND group = form2.sGroupBox1.handle();
-        const COLORREF face = launcher_.form1().sSkinManager1.color(toolkit::Section::group_box,
-                                                                    toolkit::Property::face);
+        const COLORREF face = launcher_.form1().sSkinManager1.color(
+            toolkit::section_of<toolkit::GroupBox>, toolkit::Property::face);
         // Between the labels and left of the lists, the pad's body shows.
         EXPECT_NE(test::screen_pixel(group, 71, 97), face);
         // A list covers the picture with its own field.

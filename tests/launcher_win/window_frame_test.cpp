@@ -15,7 +15,6 @@
 namespace {
 
 using toolkit::CaptionButton;
-using toolkit::ControlKind;
 using toolkit::ControlSpec;
 using toolkit::ModalResult;
 using toolkit::Property;
@@ -33,14 +32,14 @@ const toolkit::FormSpec dialog_spec{.name = "Dialog",
                                     .client_width = 305,
                                     .client_height = 151,
                                     .placement = toolkit::Placement::main_form_center};
-const std::array main_controls{ControlSpec{.kind = ControlKind::button,
+const std::array main_controls{ControlSpec{.kind = toolkit::kind_of<toolkit::Button>,
                                            .name = "sButton1",
                                            .caption = "Запустить",
                                            .left = 84,
                                            .top = 80,
                                            .width = 80,
                                            .height = 25}};
-const std::array dialog_controls{ControlSpec{.kind = ControlKind::button,
+const std::array dialog_controls{ControlSpec{.kind = toolkit::kind_of<toolkit::Button>,
                                              .name = "sButton1",
                                              .caption = "OK",
                                              .left = 137,

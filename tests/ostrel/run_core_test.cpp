@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game_fixture.h"
@@ -14,6 +15,16 @@
 namespace {
 
 using namespace ostrel_test;
+
+// Keeps each stream's text.
+class CollectingConsole final : public ostrel::Console {
+  public:
+    void out(std::string_view text) override { out_text += text; }
+    void err(std::string_view text) override { err_text += text; }
+
+    std::string out_text;
+    std::string err_text;
+};
 
 struct Write {
     std::string path;
@@ -49,7 +60,7 @@ TEST(OstrelRun, FailedWriteEndsTheOutputAfterTheReport) {
             writes.push_back({path, std::string(bytes)});
             return c.failure;
         };
-        ostrel::CollectingConsole console;
+        CollectingConsole console;
         ostrel::run(console, folder.directory(), writer);
         EXPECT_EQ(console.out_text, c.out);
         EXPECT_EQ(console.err_text, c.err);

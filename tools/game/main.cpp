@@ -22,13 +22,13 @@
 
 #include "core/actions.h"
 #include "core/application_directory.h"
+#include "dll/system_library.h"
 #include "keyboard.h"
 #include "kit/read_file.h"
 #include "kit/text.h"
 #include "layout.h"
 #include "platform/win32/code_page_win32.h"
 #include "platform/win32/services.h"
-#include "platform/win32/system_library.h"
 #include "routine.h"
 #include "settings_view.h"
 #include "toolkit/handles.h"
@@ -313,7 +313,7 @@ class GameWindow {
     game::DisplayView display_;
     std::array<game::PadView, 2> pads_;
     std::array<std::optional<std::uint32_t>, 2> pad_buttons_;
-    platform::SystemLibrary winmm_{L"winmm.dll"};
+    dll::SystemLibrary winmm_{L"winmm.dll"};
     decltype(::joyGetPosEx)* joy_get_pos_ex_ = winmm_.find<decltype(::joyGetPosEx)>("joyGetPosEx");
     toolkit::FontHandle font_;
     toolkit::FontHandle bold_;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dll/system_library.h"
 #include "kit/text.h"
 #include "platform/win32/code_page_win32.h"
 #include "platform/win32/services.h"
-#include "platform/win32/system_library.h"
 
 namespace platform {
 namespace {
@@ -47,8 +47,8 @@ class WinmmJoystick final : public Joystick {
         return joy_get_pos_;
     }
 
-    std::optional<SystemLibrary> comctl32_;
-    std::optional<SystemLibrary> winmm_;
+    std::optional<dll::SystemLibrary> comctl32_;
+    std::optional<dll::SystemLibrary> winmm_;
     decltype(::joyGetPos)* joy_get_pos_ = nullptr;
 };
 
@@ -60,15 +60,16 @@ class ShellStarter final : public ProgramStarter {
         const std::wstring file = kit::text::widen(program);
         const std::wstring directory = kit::text::widen(working_directory);
         // The outcome is deliberately not examined: a missing program is not reported.
-        const SystemLibrary shell32(L"shell32.dll");
+        const dll::SystemLibrary shell32(L"shell32.dll");
         if (auto* execute = shell32.find<decltype(::ShellExecuteW)>("ShellExecuteW"))
             execute(nullptr, L"", file.c_str(), L"", directory.c_str(), SW_SHOWNORMAL);
     }
 };
 
-// The primary display's present mode, in real pixels. The launcher is not DPI-aware, and
-// Windows scales the screen metrics down for such programs when the display is scaled above
-// 100 % (1280 x 720 for a 1920 x 1080 screen at 150 %); display modes are not scaled.
+// The primary display's present mode, in real pixels. Display modes are never scaled; the
+// screen metrics, the fallback, are real pixels only for a DPI-aware program such as the
+// launcher (Windows scales them down for others: 1280 x 720 for a 1920 x 1080 screen at
+// 150 %).
 class PrimaryScreen final : public Screen {
   public:
     ScreenSize primary_size() override {

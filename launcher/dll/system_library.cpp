@@ -1,9 +1,9 @@
-#include "platform/win32/system_library.h"
+#include "dll/system_library.h"
 
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace dll {
 namespace {
 
 HMODULE system_load(const wchar_t* file, DWORD flags) {
@@ -36,7 +36,7 @@ Loader set_loader(const Loader& replacement) {
     return std::exchange(loader, replacement);
 }
 
-void restrict_dll_search() {
+void restrict_search() {
     // Windows 8 and Windows 7 with the loader update have it.
     using SetDefaultDllDirectoriesFunction = BOOL WINAPI(DWORD);
     const SystemLibrary kernel32(L"kernel32.dll");
@@ -64,4 +64,4 @@ void* SystemLibrary::find_address(const char* name) const {
     return loader.find(module_, name);
 }
 
-}  // namespace platform
+}  // namespace dll

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace dll {
 
 // The system's loader, as the launcher asks it for DLLs and functions. The real one, unless
 // a test puts another in its place before the program's first load: one that answers as
@@ -22,7 +22,7 @@ Loader set_loader(const Loader& loader);
 
 // From now on only the system folder is searched for the DLLs of this process, never the
 // game folder the launcher lies in; a system without the way to say so keeps its default.
-void restrict_dll_search();
+void restrict_search();
 
 class SystemLibrary {
   public:
@@ -51,4 +51,4 @@ class SystemLibrary {
     HMODULE module_ = nullptr;
 };
 
-}  // namespace platform
+}  // namespace dll
