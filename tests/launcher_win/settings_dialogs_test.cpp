@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "kit_test.h"
 #include "launcher_fixture.h"
 
-namespace {
+// Named, not anonymous, so that the tests' names show the dialog readably.
+namespace settings_dialogs {
 
 namespace fs = std::filesystem;
 using toolkit::ModalResult;
@@ -94,17 +94,8 @@ class SettingsDialogTest : public test::DialogTest<typename Dialog::Form, Dialog
     SettingsDialogTest() { Dialog::prepare(this->fakes); }
 };
 
-struct DialogNames {
-    template <class Dialog>
-    static std::string GetName(int) {
-        if constexpr (std::is_same_v<Dialog, Gamepad>) return "Gamepad";
-        if constexpr (std::is_same_v<Dialog, Keyboard>) return "Keyboard";
-        return "Display";
-    }
-};
-
 using Dialogs = testing::Types<Gamepad, Keyboard, Display>;
-TYPED_TEST_SUITE(SettingsDialogTest, Dialogs, DialogNames);
+TYPED_TEST_SUITE(SettingsDialogTest, Dialogs);
 
 // Nothing is written or started; the controls keep the changes while the dialog is hidden,
 // and the next opening shows the file's values again.
@@ -146,4 +137,4 @@ TYPED_TEST(SettingsDialogTest, CancelAndCloseBoxWriteAndStartNothing) {
     EXPECT_TRUE(this->fakes.boxes.shown.empty());
 }
 
-}  // namespace
+}  // namespace settings_dialogs
