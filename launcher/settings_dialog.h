@@ -68,7 +68,9 @@ class SettingsDialog : public toolkit::Form, public DialogOf<File> {
     }
     // OK writes the file from the controls. The button's OK result ends the showing whatever
     // the handler did.
-    void sButton1Click() { file_->confirm(folder(), arguments_, values()); }
+    void sButton1Click() {
+        file_->confirm(folder(), arguments_, values(), context_.services.starter);
+    }
     // Nothing is written. The button's Cancel result ends the showing already; close() ends
     // it with Cancel too, so the handler alone would close the dialog as well.
     void sButton2Click() { close(); }
@@ -110,8 +112,7 @@ class SettingsDialog : public toolkit::Form, public DialogOf<File> {
 
   private:
     SettingsFolder folder() const {
-        return {context_.state.application_directory, context_.code_page(),
-                context_.services.starter};
+        return {context_.state.application_directory, context_.code_page()};
     }
 
     std::optional<File> file_;

@@ -93,7 +93,8 @@ OpeningReport SettingsFile::open(const SettingsFolder& folder, const Arguments&,
     return {};
 }
 
-void SettingsFile::confirm(const SettingsFolder& folder, const Arguments&, const Choice& choice) {
+void SettingsFile::confirm(const SettingsFolder& folder, const Arguments&, const Choice& choice,
+                           platform::ProgramStarter&) {
     lines_ = lines_to_write(choice, read_size_);
     lines_.save_to_file(folder.directory + std::string(settings_file_name), folder.ansi);
 }

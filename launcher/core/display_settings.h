@@ -78,8 +78,9 @@ class SettingsFile {
     OpeningReport open(const SettingsFolder& folder, const Arguments&, const ChoiceSink& sink);
 
     // OK: writes lines_to_write whole to the file, replacing it at once; on an error the old
-    // file stays as it was.
-    void confirm(const SettingsFolder& folder, const Arguments&, const Choice& choice);
+    // file stays as it was. Starts nothing.
+    void confirm(const SettingsFolder& folder, const Arguments&, const Choice& choice,
+                 platform::ProgramStarter&);
 
   private:
     LineList lines_;

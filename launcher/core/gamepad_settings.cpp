@@ -60,7 +60,7 @@ OpeningReport PadFile::open(const SettingsFolder& folder, const Arguments& argum
 }
 
 void PadFile::confirm(const SettingsFolder& folder, const Arguments& arguments,
-                      const Mapping& mapping) const {
+                      const Mapping& mapping, platform::ProgramStarter&) const {
     lines_to_write(lines_, mapping)
         .save_to_file(folder.directory + arguments.file_name, folder.ansi);
 }

@@ -15,6 +15,7 @@
 #include "core/actions.h"
 #include "core/line_list.h"
 #include "core/settings_file.h"
+#include "interfaces/system.h"
 
 namespace launcher::gamepad {
 
@@ -87,9 +88,9 @@ class PadFile {
                        const SelectionSink& select);
 
     // OK: writes lines_to_write whole to the pad's file, replacing it at once. Nothing is
-    // written when an error is raised.
-    void confirm(const SettingsFolder& folder, const Arguments& arguments,
-                 const Mapping& mapping) const;
+    // written when an error is raised. Starts nothing.
+    void confirm(const SettingsFolder& folder, const Arguments& arguments, const Mapping& mapping,
+                 platform::ProgramStarter&) const;
 
   private:
     LineList lines_;

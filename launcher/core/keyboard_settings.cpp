@@ -127,10 +127,10 @@ OpeningReport BindingsFile::open(const SettingsFolder& folder, const Arguments&,
 }
 
 void BindingsFile::confirm(const SettingsFolder& folder, const Arguments&,
-                           const Selections& selections) const {
+                           const Selections& selections, platform::ProgramStarter& starter) const {
     lines_to_write(lines_, file_found_, selections)
         .save_to_file(folder.directory + std::string(bindings_file_name), folder.ansi);
-    folder.starter.start(folder.directory + std::string(patcher_file_name), folder.directory);
+    starter.start(folder.directory + std::string(patcher_file_name), folder.directory);
 }
 
 }  // namespace launcher::keyboard

@@ -84,8 +84,8 @@ class BindingsFile {
 
     // OK: writes the lines from lines_to_write whole to the file, then starts "ostrel.exe" from
     // the folder. Nothing is written or started when an error is raised.
-    void confirm(const SettingsFolder& folder, const Arguments&,
-                 const Selections& selections) const;
+    void confirm(const SettingsFolder& folder, const Arguments&, const Selections& selections,
+                 platform::ProgramStarter& starter) const;
 
   private:
     LineList lines_;

@@ -7,7 +7,8 @@
 //   File::Sink       receives what the opening read, for the dialog's controls
 //   File::Values     what OK writes, as the dialog's controls hold it
 //   open(folder, arguments, sink)      returns what the dialog tells the player, if anything
-//   confirm(folder, arguments, values)
+//   confirm(folder, arguments, values, starter)
+//                                      writes the file; may then start a program of the folder
 //
 // Errors of either step propagate to the dialog's handler, and so to the error convention.
 
@@ -20,14 +21,12 @@
 
 namespace launcher {
 
-// Where a file logic finds its file, and what it works with there.
+// Where a file logic finds its file, and how the file is encoded there.
 struct SettingsFolder {
     // The application directory, with its trailing separator.
     const std::string& directory;
     // The system's ANSI code page, in which the settings files are read and written.
     const CodePage& ansi;
-    // Starts a program of that directory (the patcher, after the key bindings are written).
-    platform::ProgramStarter& starter;
 };
 
 // The arguments of a dialog that edits one fixed file.
@@ -41,9 +40,10 @@ concept SettingsFileLogic = std::default_initializable<File> &&
     std::copyable<typename File::Arguments> &&
     std::default_initializable<typename File::Arguments> &&
     requires(File& file, const SettingsFolder& folder, const typename File::Arguments& arguments,
-             const typename File::Sink& sink, const typename File::Values& values) {
+             const typename File::Sink& sink, const typename File::Values& values,
+             platform::ProgramStarter& starter) {
     { file.open(folder, arguments, sink) } -> std::same_as<OpeningReport>;
-    file.confirm(folder, arguments, values);
+    file.confirm(folder, arguments, values, starter);
 };
 
 }  // namespace launcher

@@ -169,8 +169,8 @@ class DisplaySettingsFolder : public ::testing::Test {
         }
         return read;
     }
-    void confirm(const Choice& choice) { file_.confirm(folder(), {}, choice); }
-    launcher::SettingsFolder folder() { return {directory_, ansi_, starter_}; }
+    void confirm(const Choice& choice) { file_.confirm(folder(), {}, choice, starter_); }
+    launcher::SettingsFolder folder() const { return {directory_, ansi_}; }
     // Nothing passed on, nothing reported or raised.
     static bool read_nothing(const Read& read) {
         return !read.windowed && !read.size_item && !read.no_scaling && !read.error;

@@ -161,8 +161,8 @@ class PadFileTest : public testing::Test {
                   [&](int, int selection) { selections.push_back(selection); });
         return selections;
     }
-    void confirm(const Mapping& mapping) { pad_.confirm(folder(), arguments_, mapping); }
-    launcher::SettingsFolder folder() { return {directory_, ansi_, starter_}; }
+    void confirm(const Mapping& mapping) { pad_.confirm(folder(), arguments_, mapping, starter_); }
+    launcher::SettingsFolder folder() const { return {directory_, ansi_}; }
 
     std::filesystem::path folder_;
     std::string directory_;

@@ -303,7 +303,7 @@ class KeyboardSettingsFolder : public ::testing::Test {
         ASSERT_FALSE(kit_test::replace_file_atomically(ini(), kit_test::crlf_text(lines)));
     }
 
-    launcher::SettingsFolder folder() { return {directory_, ansi_, starter_}; }
+    launcher::SettingsFolder folder() const { return {directory_, ansi_}; }
 
     kit_test::TempFolder folder_{"kit-keyboard-"};
     std::string directory_ = folder_.directory();
@@ -326,7 +326,7 @@ TEST_F(KeyboardSettingsFolder, OpenSelectsFromFileAndOkWritesItThenStartsOstrel)
     EXPECT_EQ(read[up].second, row_of("DOWN"));
     EXPECT_EQ(read[right].second, std::nullopt);
 
-    file_.confirm(folder(), {}, select({{up, "UP"}}));
+    file_.confirm(folder(), {}, select({{up, "UP"}}), starter_);
 
     Lines expected = read_file;
     expected[3] = "KeyUp = 0xC8";
@@ -349,7 +349,7 @@ TEST_F(KeyboardSettingsFolder, OpeningWithoutFileReadsNothingAndOkWritesShippedL
               missing_file_message);
     EXPECT_FALSE(passed);
 
-    file_.confirm(folder(), {}, select({{a, "A"}}));
+    file_.confirm(folder(), {}, select({{a, "A"}}), starter_);
     auto expected = launcher::keyboard::shipped_file();
     expected.replace(9, "KeyA = 0x1E");
     EXPECT_EQ(read_bytes(ini()), expected.to_bytes(ansi_));
@@ -364,7 +364,7 @@ TEST_F(KeyboardSettingsFolder, ShortFileOpensPartlyAndOkWritesAndStartsNothing) 
     expect_index_error([&] { file_.open(folder(), {}, [&](int, Selection) { ++passed; }); }, 10);
     EXPECT_EQ(passed, 6);
 
-    expect_index_error([&] { file_.confirm(folder(), {}, select_all("UP")); }, 10);
+    expect_index_error([&] { file_.confirm(folder(), {}, select_all("UP"), starter_); }, 10);
     EXPECT_EQ(read_bytes(ini()), before);
     EXPECT_TRUE(starter_.starts.empty());
 }
@@ -373,7 +373,7 @@ TEST_F(KeyboardSettingsFolder, FolderNamedLikeTheFileCountsAsMissingAndOkStartsN
     std::filesystem::create_directory(ini());
     EXPECT_EQ(file_.open(folder(), {}, [](int, Selection) {}), missing_file_message);
 
-    EXPECT_THROW(file_.confirm(folder(), {}, Selections{}), launcher::Error);
+    EXPECT_THROW(file_.confirm(folder(), {}, Selections{}, starter_), launcher::Error);
     EXPECT_TRUE(starter_.starts.empty());
     EXPECT_TRUE(std::filesystem::is_directory(ini()));
 }
