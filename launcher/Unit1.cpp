@@ -1,9 +1,15 @@
 #include "Unit1.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/application_directory.h"
+#include "core/display_settings.h"
+#include "core/gamepad_settings.h"
+#include "core/keyboard_settings.h"
+#include "settings_dialog.h"
 #include "toolkit/layout.h"
 
 namespace launcher {
@@ -62,15 +68,19 @@ TForm1::TForm1(Context& context)
     sButton5.on_click = [this] { sButton5Click(); };
 }
 
-void TForm1::set_dialogs(const Dialogs& dialogs) {
-    gamepad_dialog_ = &dialogs.gamepad;
-    keyboard_dialog_ = &dialogs.keyboard;
-    display_dialog_ = &dialogs.display;
+void TForm1::set_dialogs(std::vector<toolkit::Form*> dialogs) {
+    dialogs_ = std::move(dialogs);
 }
 
 // A dialog opens only once start-up has handed it over.
-void TForm1::open_dialog(toolkit::Form* dialog) {
-    if (dialog) dialog->show_modal();
+template <class File>
+void TForm1::open_dialog(const typename File::Arguments& arguments) {
+    for (toolkit::Form* dialog : dialogs_) {
+        if (auto* editing = dynamic_cast<DialogOf<File>*>(dialog)) {
+            editing->open_for(arguments);
+            return;
+        }
+    }
 }
 
 void TForm1::FormCreate() {
@@ -79,14 +89,11 @@ void TForm1::FormCreate() {
 
 void TForm1::open_gamepad(unsigned pad, std::string_view file_name,
                           std::string_view absent_message) {
-    LauncherState& state = context_.state;
-    if (context_.services.joystick.poll(pad, state.joystick) != 0) {
+    if (context_.services.joystick.poll(pad, context_.state.joystick) != 0) {
         context_.show_message(absent_message);
         return;
     }
-    state.current_pad_number = pad;
-    state.current_pad_file = context_.application_file(file_name);
-    open_dialog(gamepad_dialog_);
+    open_dialog<gamepad::PadFile>({.pad = pad, .file_name = std::string(file_name)});
 }
 
 void TForm1::sButton1Click() {
@@ -98,11 +105,11 @@ void TForm1::sButton3Click() {
 }
 
 void TForm1::sButton2Click() {
-    open_dialog(keyboard_dialog_);
+    open_dialog<keyboard::BindingsFile>();
 }
 
 void TForm1::sButton4Click() {
-    open_dialog(display_dialog_);
+    open_dialog<display::SettingsFile>();
 }
 
 void TForm1::sButton5Click() {

@@ -4,6 +4,7 @@
 // the game.
 
 #include <string_view>
+#include <vector>
 
 #include "context.h"
 #include "toolkit/form.h"
@@ -15,13 +16,9 @@ class TForm1 : public toolkit::Form {
   public:
     explicit TForm1(Context& context);
 
-    // The dialogs the buttons open, created after the main window.
-    struct Dialogs {
-        toolkit::Form& gamepad;
-        toolkit::Form& keyboard;
-        toolkit::Form& display;
-    };
-    void set_dialogs(const Dialogs& dialogs);
+    // The settings dialogs the buttons open, made after the main window; each button finds
+    // its dialog by the file logic that the dialog edits.
+    void set_dialogs(std::vector<toolkit::Form*> dialogs);
 
     void FormCreate();
     void sButton1Click();
@@ -41,12 +38,12 @@ class TForm1 : public toolkit::Form {
   private:
     // The gamepad buttons: test the pad, then open the gamepad dialog for it.
     void open_gamepad(unsigned pad, std::string_view file_name, std::string_view absent_message);
-    static void open_dialog(toolkit::Form* dialog);
+    // Shows the dialog that edits `File` modally for `arguments`.
+    template <class File>
+    void open_dialog(const typename File::Arguments& arguments = {});
 
     Context& context_;
-    toolkit::Form* gamepad_dialog_ = nullptr;
-    toolkit::Form* keyboard_dialog_ = nullptr;
-    toolkit::Form* display_dialog_ = nullptr;
+    std::vector<toolkit::Form*> dialogs_;
 };
 
 }  // namespace launcher

@@ -76,13 +76,13 @@ void TForm2::FormCreate() {
         for (const std::string_view item : gamepad::button_items) list->add_item(item);
         list->set_item_index(0);
     }
-    make_file();
 }
 
-void TForm2::FormShow() {
-    file().open(
-        context_.state.current_pad_file, context_.code_page(),
-        [this](int position, int selection) { list_of(position).set_item_index(selection); });
+gamepad::SelectionSink TForm2::sink() {
+    return [this](int position, int selection) { list_of(position).set_item_index(selection); };
+}
+
+void TForm2::after_reading() {
     Timer1.set_enabled(true);
     set_active_control(sComboBox1);
 }
@@ -91,11 +91,11 @@ void TForm2::FormHide() {
     Timer1.set_enabled(false);
 }
 
-void TForm2::sButton1Click() {
+gamepad::Mapping TForm2::values() {
     gamepad::Mapping mapping{};
     for (int position = 0; position < gamepad::position_count; ++position)
         mapping[static_cast<std::size_t>(position)] = list_of(position).item_index();
-    file().confirm(context_.state.current_pad_file, context_.code_page(), mapping);
+    return mapping;
 }
 
 void TForm2::sComboBox1Change() {
@@ -105,12 +105,12 @@ void TForm2::sComboBox1Change() {
 void TForm2::Timer1Timer() {
     toolkit::ComboBox* list = active_list();
     if (!list) return;
-    LauncherState& state = context_.state;
+    platform::JoystickInfo& joystick = context_.state.joystick;
     // The result is not examined: the button word is taken as the poll leaves it.
-    context_.services.joystick.poll(state.current_pad_number, state.joystick);
-    if (const auto button = gamepad::captured_button(state.joystick.buttons))
+    context_.services.joystick.poll(arguments().pad, joystick);
+    if (const auto button = gamepad::captured_button(joystick.buttons))
         list->set_item_index(*button);
-    if (state.joystick.buttons != 0) sComboBox1Change();
+    if (joystick.buttons != 0) sComboBox1Change();
 }
 
 }  // namespace launcher

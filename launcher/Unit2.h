@@ -1,8 +1,8 @@
 #pragma once
 
-// The gamepad settings dialog: nine drop-down lists of pad buttons for the current pad, read
-// from its pad settings file at every opening and written back on OK. While it is shown, a
-// held pad button goes into the focused list and the focus moves on (live capture).
+// The gamepad settings dialog: nine drop-down lists of pad buttons for the pad it is opened
+// for, read from that pad's settings file at every opening and written back on OK. While it is
+// shown, a held pad button goes into the focused list and the focus moves on (live capture).
 
 #include <array>
 
@@ -12,14 +12,12 @@
 
 namespace launcher {
 
-class TForm2 : public SettingsDialog<TForm2, gamepad::PadFile>, public ActionLists {
+class TForm2 : public SettingsDialog<gamepad::PadFile>, public ActionLists {
   public:
     explicit TForm2(Context& context);
 
-    void FormCreate();
-    void FormShow();
+    void FormCreate() override;
     void FormHide();
-    void sButton1Click();
     void sComboBox1Change();
     void Timer1Timer();
 
@@ -32,6 +30,11 @@ class TForm2 : public SettingsDialog<TForm2, gamepad::PadFile>, public ActionLis
     toolkit::ComboBox& list_of(int position) const;
 
   private:
+    gamepad::SelectionSink sink() override;
+    // Capture starts once the file was read.
+    void after_reading() override;
+    gamepad::Mapping values() override;
+
     // The active control when it is one of the nine lists.
     toolkit::ComboBox* active_list() const;
 

@@ -70,10 +70,9 @@ toolkit::ComboBox& TForm3::combo_box_of(int binding) const {
 
 void TForm3::FormCreate() {
     Image1.set_picture(icon_picture());
-    make_file();
 }
 
-void TForm3::FormShow() {
+void TForm3::before_reading() {
     // The items are added once per run; the lists keep them, and their selections, between
     // openings.
     if (sComboBox1.count() == 0) {
@@ -82,22 +81,22 @@ void TForm3::FormShow() {
             for (int item = 0; item < sComboBox1.count(); ++item)
                 combo_boxes_[list]->add_item(sComboBox1.item(item));
     }
-    const bool found = file().open(context_.state.application_directory, context_.code_page(),
-                                   [this](int binding, keyboard::Selection selection) {
-                                       combo_box_of(binding).set_item_index(selection.value_or(-1));
-                                   });
-    if (!found) context_.show_message(keyboard::missing_file_message);
 }
 
-void TForm3::sButton1Click() {
+keyboard::SelectionSink TForm3::sink() {
+    return [this](int binding, keyboard::Selection selection) {
+        combo_box_of(binding).set_item_index(selection.value_or(-1));
+    };
+}
+
+keyboard::Selections TForm3::values() {
     keyboard::Selections selections;
     for (int binding = 0; binding < keyboard::binding_count; ++binding) {
         const int index = combo_box_of(binding).item_index();
         selections[static_cast<std::size_t>(binding)] =
             index < 0 ? keyboard::Selection{} : keyboard::Selection{index};
     }
-    file().confirm(context_.state.application_directory, context_.code_page(), selections,
-                   context_.services.starter);
+    return selections;
 }
 
 }  // namespace launcher

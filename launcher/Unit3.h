@@ -11,13 +11,11 @@
 
 namespace launcher {
 
-class TForm3 : public SettingsDialog<TForm3, keyboard::BindingsFile>, public ActionLists {
+class TForm3 : public SettingsDialog<keyboard::BindingsFile>, public ActionLists {
   public:
     explicit TForm3(Context& context);
 
-    void FormCreate();
-    void FormShow();
-    void sButton1Click();
+    void FormCreate() override;
 
     toolkit::Image& Image1;
     toolkit::ComboBox& sComboBox10;
@@ -29,6 +27,11 @@ class TForm3 : public SettingsDialog<TForm3, keyboard::BindingsFile>, public Act
     toolkit::ComboBox& combo_box_of(int binding) const;
 
   private:
+    // The lists' items, added at the first opening.
+    void before_reading() override;
+    keyboard::SelectionSink sink() override;
+    keyboard::Selections values() override;
+
     // sComboBox1 to sComboBox13, in the order of their numbers.
     std::array<toolkit::ComboBox*, keyboard::binding_count> combo_boxes_;
 };

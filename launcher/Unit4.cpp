@@ -62,14 +62,16 @@ void TForm4::FormCreate() {
     // The size items belong to the list from its creation, the first one selected.
     for (const auto item : display::size_items) sComboBox1.add_item(item);
     sComboBox1.set_item_index(0);
-    make_file();
 }
 
-void TForm4::FormShow() {
+void TForm4::before_reading() {
     sLabel1.set_caption(display::screen_text(context_.services.screen.primary_size()));
+}
+
+display::ChoiceSink TForm4::sink() {
     // Values set here run no handler by themselves: the mode's handler is called as the
     // player's choice would call it.
-    const display::ChoiceSink sink{
+    return {
         .mode =
             [this](bool windowed) {
                 if (windowed) {
@@ -83,7 +85,6 @@ void TForm4::FormShow() {
         .size = [this](int item) { sComboBox1.set_item_index(item); },
         .scaling = [this](bool no_scaling) { mm.set_checked(no_scaling); },
     };
-    file().open(context_.state.application_directory, context_.code_page(), sink);
 }
 
 void TForm4::sm1Click() {
@@ -96,12 +97,11 @@ void TForm4::sm2Click() {
     sComboBox1.set_enabled(true);
 }
 
-void TForm4::sButton1Click() {
+display::Choice TForm4::values() {
     // The size is read whatever the mode: a disabled list keeps its selection.
-    file().confirm(context_.state.application_directory, context_.code_page(),
-                   {.windowed = sm1.checked(),
-                    .size_item = sComboBox1.item_index(),
-                    .no_scaling = mm.checked()});
+    return {.windowed = sm1.checked(),
+            .size_item = sComboBox1.item_index(),
+            .no_scaling = mm.checked()};
 }
 
 }  // namespace launcher

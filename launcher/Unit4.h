@@ -8,15 +8,13 @@
 
 namespace launcher {
 
-class TForm4 : public SettingsDialog<TForm4, display::SettingsFile> {
+class TForm4 : public SettingsDialog<display::SettingsFile> {
   public:
     explicit TForm4(Context& context);
 
-    void FormCreate();
-    void FormShow();
+    void FormCreate() override;
     void sm1Click();
     void sm2Click();
-    void sButton1Click();
 
     toolkit::GroupBox& sGroupBox1;
     toolkit::Label& sLabel1;
@@ -24,6 +22,12 @@ class TForm4 : public SettingsDialog<TForm4, display::SettingsFile> {
     toolkit::RadioButton& sm1;
     toolkit::RadioButton& sm2;
     toolkit::CheckBox& mm;
+
+  private:
+    // The screen-size label, whatever the file holds.
+    void before_reading() override;
+    display::ChoiceSink sink() override;
+    display::Choice values() override;
 };
 
 }  // namespace launcher

@@ -20,10 +20,6 @@ struct LauncherState {
     std::string application_directory;
     // Written by every joystick poll; the gamepad dialog reads the button bits.
     platform::JoystickInfo joystick;
-    // 0 for gamepad 1, 1 for gamepad 2; set just before the gamepad dialog opens.
-    unsigned current_pad_number = 0;
-    // Application directory + "Input1.ini" or "Input2.ini".
-    std::string current_pad_file;
 };
 
 struct Context {

@@ -45,7 +45,15 @@ void Launcher::create_dialogs() {
         (create(std::get<index + 1>(windows_)), ...);
     }
     (std::make_index_sequence<std::tuple_size_v<Windows> - 1>{});
-    form1().set_dialogs({form2(), form3(), form4()});
+    form1().set_dialogs(dialogs());
+}
+
+std::vector<toolkit::Form*> Launcher::dialogs() {
+    if (!std::get<1>(windows_)) return {};
+    return [this]<std::size_t... index>(std::index_sequence<index...>) {
+        return std::vector<toolkit::Form*>{std::get<index + 1>(windows_).get()...};
+    }
+    (std::make_index_sequence<std::tuple_size_v<Windows> - 1>{});
 }
 
 void Launcher::run() {

@@ -76,11 +76,12 @@ LineList lines_to_write(const Choice& choice, const std::optional<SizeLines>& re
     return lines;
 }
 
-bool SettingsFile::open(const std::string& directory, const CodePage& ansi,
-                        const ChoiceSink& sink) {
-    const std::string path = directory + std::string(settings_file_name);
-    if (!file_exists(path)) return false;
-    lines_.load_from_file(path, ansi);
+OpeningReport SettingsFile::open(const SettingsFolder& folder, const Arguments&,
+                                 const ChoiceSink& sink) {
+    const std::string path = folder.directory + std::string(settings_file_name);
+    // The controls keep what they show; the player is told nothing.
+    if (!file_exists(path)) return {};
+    lines_.load_from_file(path, folder.ansi);
     // Lines 1 and 2 are kept only once both were read: a shorter file stops before the size
     // list changes.
     ChoiceSink keeping = sink;
@@ -89,13 +90,13 @@ bool SettingsFile::open(const std::string& directory, const CodePage& ansi,
         sink.size(item);
     };
     read_choice(lines_, keeping);
-    return true;
+    return {};
 }
 
-void SettingsFile::confirm(const std::string& directory, const CodePage& ansi,
-                           const Choice& choice) {
+void SettingsFile::confirm(const SettingsFolder& folder, const Arguments&, const Choice& choice,
+                           platform::ProgramStarter&) {
     lines_ = lines_to_write(choice, read_size_);
-    lines_.save_to_file(directory + std::string(settings_file_name), ansi);
+    lines_.save_to_file(folder.directory + std::string(settings_file_name), folder.ansi);
 }
 
 }  // namespace launcher::display

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/line_list.h"
+#include "core/settings_file.h"
 #include "interfaces/system.h"
 
 namespace launcher::display {
@@ -67,16 +68,19 @@ LineList lines_to_write(const Choice& choice, const std::optional<SizeLines>& re
 // The dialog's line list and what its openings read, from one opening to the next OK.
 class SettingsFile {
   public:
-    // Opening: loads `directory` + "game.ini" and passes its settings to `sink`. Returns
-    // false, having read and changed nothing, when there is no such file. File and index
+    using Arguments = NoArguments;
+    using Sink = ChoiceSink;
+    using Values = Choice;
+
+    // Opening: loads "game.ini" from the folder and passes its settings to `sink`. Without
+    // such a file it reads and changes nothing, and reports nothing either way. File and index
     // errors propagate; the settings passed on before an index error stand.
-    bool open(const std::string& directory, const CodePage& ansi, const ChoiceSink& sink);
+    OpeningReport open(const SettingsFolder& folder, const Arguments&, const ChoiceSink& sink);
 
     // OK: writes lines_to_write whole to the file, replacing it at once; on an error the old
-    // file stays as it was.
-    void confirm(const std::string& directory, const CodePage& ansi, const Choice& choice);
-
-    const LineList& lines() const { return lines_; }
+    // file stays as it was. Starts nothing.
+    void confirm(const SettingsFolder& folder, const Arguments&, const Choice& choice,
+                 platform::ProgramStarter&);
 
   private:
     LineList lines_;
@@ -84,5 +88,6 @@ class SettingsFile {
     // selection only at such an opening, so they describe what it then shows.
     std::optional<SizeLines> read_size_;
 };
+static_assert(SettingsFileLogic<SettingsFile>);
 
 }  // namespace launcher::display

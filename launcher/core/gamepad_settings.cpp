@@ -45,19 +45,24 @@ std::optional<int> captured_button(std::uint32_t buttons) {
     return std::bit_width(held);
 }
 
-void PadFile::open(const std::string& path, const CodePage& ansi, const SelectionSink& select) {
+OpeningReport PadFile::open(const SettingsFolder& folder, const Arguments& arguments,
+                            const SelectionSink& select) {
     lines_.clear();
+    const std::string path = folder.directory + arguments.file_name;
     if (file_exists(path)) {
-        lines_.load_from_file(path, ansi);
+        lines_.load_from_file(path, folder.ansi);
     } else {
         lines_.add(std::string(default_device_line));
         lines_.add(std::string(default_mapping_line));
     }
     read_mapping(lines_, select);
+    return {};
 }
 
-void PadFile::confirm(const std::string& path, const CodePage& ansi, const Mapping& mapping) const {
-    lines_to_write(lines_, mapping).save_to_file(path, ansi);
+void PadFile::confirm(const SettingsFolder& folder, const Arguments& arguments,
+                      const Mapping& mapping, platform::ProgramStarter&) const {
+    lines_to_write(lines_, mapping)
+        .save_to_file(folder.directory + arguments.file_name, folder.ansi);
 }
 
 }  // namespace launcher::gamepad

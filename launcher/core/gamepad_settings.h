@@ -14,6 +14,8 @@
 
 #include "core/actions.h"
 #include "core/line_list.h"
+#include "core/settings_file.h"
+#include "interfaces/system.h"
 
 namespace launcher::gamepad {
 
@@ -68,19 +70,31 @@ std::optional<int> captured_button(std::uint32_t buttons);
 // The dialog's copy of a pad settings file from one opening to its OK.
 class PadFile {
   public:
-    // Opening: empties the lines, reads the file at `path` when it exists as a file (else
-    // takes the two default lines, writing nothing) and passes the selections to `select`.
-    // File, index and conversion errors propagate; the selections passed on before stand.
-    void open(const std::string& path, const CodePage& ansi, const SelectionSink& select);
+    // The dialog is opened for one pad and that pad's file.
+    struct Arguments {
+        // The joystick the live capture polls: 0 for gamepad 1, 1 for gamepad 2.
+        unsigned pad = 0;
+        // "Input1.ini" or "Input2.ini", in the application directory.
+        std::string file_name;
+    };
+    using Sink = SelectionSink;
+    using Values = Mapping;
 
-    // OK: writes lines_to_write whole to `path`, replacing the file at once. Nothing is
-    // written when an error is raised.
-    void confirm(const std::string& path, const CodePage& ansi, const Mapping& mapping) const;
+    // Opening: empties the lines, reads the pad's file when it exists as a file (else takes
+    // the two default lines, writing nothing) and passes the selections to `select`. Reports
+    // nothing. File, index and conversion errors propagate; the selections passed on before
+    // stand.
+    OpeningReport open(const SettingsFolder& folder, const Arguments& arguments,
+                       const SelectionSink& select);
 
-    const LineList& lines() const { return lines_; }
+    // OK: writes lines_to_write whole to the pad's file, replacing it at once. Nothing is
+    // written when an error is raised. Starts nothing.
+    void confirm(const SettingsFolder& folder, const Arguments& arguments, const Mapping& mapping,
+                 platform::ProgramStarter&) const;
 
   private:
     LineList lines_;
 };
+static_assert(SettingsFileLogic<PadFile>);
 
 }  // namespace launcher::gamepad

@@ -103,24 +103,24 @@ LineList lines_to_write(const LineList& read, bool file_found, const Selections&
     return result;
 }
 
-bool BindingsFile::open(const std::string& directory, const CodePage& ansi,
-                        const SelectionSink& select) {
+OpeningReport BindingsFile::open(const SettingsFolder& folder, const Arguments&,
+                                 const SelectionSink& select) {
     lines_.clear();
-    const std::string path = directory + std::string(bindings_file_name);
+    const std::string path = folder.directory + std::string(bindings_file_name);
     // A file that exists but cannot be read still counts as found, so that OK stops on the
     // empty lines instead of putting the shipped file in its place.
     file_found_ = file_exists(path);
-    if (!file_found_) return false;
-    lines_.load_from_file(path, ansi);
+    if (!file_found_) return missing_file_message;
+    lines_.load_from_file(path, folder.ansi);
     read_selections(lines_, select);
-    return true;
+    return {};
 }
 
-void BindingsFile::confirm(const std::string& directory, const CodePage& ansi,
+void BindingsFile::confirm(const SettingsFolder& folder, const Arguments&,
                            const Selections& selections, platform::ProgramStarter& starter) const {
     lines_to_write(lines_, file_found_, selections)
-        .save_to_file(directory + std::string(bindings_file_name), ansi);
-    starter.start(directory + std::string(patcher_file_name), directory);
+        .save_to_file(folder.directory + std::string(bindings_file_name), folder.ansi);
+    starter.start(folder.directory + std::string(patcher_file_name), folder.directory);
 }
 
 }  // namespace launcher::keyboard

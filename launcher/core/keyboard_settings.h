@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/line_list.h"
+#include "core/settings_file.h"
 #include "interfaces/system.h"
 #include "kit/key_bindings.h"
 
@@ -56,20 +57,25 @@ LineList lines_to_write(const LineList& read, bool file_found, const Selections&
 // The dialog's copy of the key-binding file from one opening to its OK.
 class BindingsFile {
   public:
-    // Opening: empties the lines, then loads `directory` + "ostrel.ini" and passes the
-    // selections to `select`. Returns false, having read nothing, when there is no such file
-    // (the caller then shows missing_file_message). File and index errors propagate; the rows
-    // passed on before an index error stand.
-    bool open(const std::string& directory, const CodePage& ansi, const SelectionSink& select);
+    using Arguments = NoArguments;
+    using Sink = SelectionSink;
+    using Values = Selections;
+
+    // Opening: empties the lines, then loads "ostrel.ini" from the folder and passes the
+    // selections to `select`. Without such a file it reads nothing and reports
+    // missing_file_message. File and index errors propagate; the rows passed on before an
+    // index error stand.
+    OpeningReport open(const SettingsFolder& folder, const Arguments&, const SelectionSink& select);
 
     // OK: writes the lines from lines_to_write whole to the file, then starts "ostrel.exe" from
-    // `directory`. Nothing is written or started when an error is raised.
-    void confirm(const std::string& directory, const CodePage& ansi, const Selections& selections,
+    // the folder. Nothing is written or started when an error is raised.
+    void confirm(const SettingsFolder& folder, const Arguments&, const Selections& selections,
                  platform::ProgramStarter& starter) const;
 
   private:
     LineList lines_;
     bool file_found_ = false;
 };
+static_assert(SettingsFileLogic<BindingsFile>);
 
 }  // namespace launcher::keyboard

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core_test.h"
 #include "kit_test.h"
+#include "recording_starter.h"
 
 namespace {
 
@@ -157,30 +158,38 @@ class DisplaySettingsFolder : public ::testing::Test {
         for (const auto& line : lines) bytes += line + "\r\n";
         ASSERT_FALSE(kit_test::replace_file_atomically(ini(), bytes));
     }
+    // What the opening passed on, and as its error what it reported or raised.
     Read open() {
         Read read;
         try {
-            read.error = file_.open(directory_, ansi_, sink_into(read)) ? "" : "no file";
+            if (const auto report = file_.open(folder(), {}, sink_into(read)))
+                read.error = std::string(*report);
         } catch (const launcher::Error& error) {
             read.error = error.what();
         }
         return read;
     }
-    void confirm(const Choice& choice) { file_.confirm(directory_, ansi_, choice); }
+    void confirm(const Choice& choice) { file_.confirm(folder(), {}, choice, starter_); }
+    launcher::SettingsFolder folder() const { return {directory_, ansi_}; }
+    // Nothing passed on, nothing reported or raised.
+    static bool read_nothing(const Read& read) {
+        return !read.windowed && !read.size_item && !read.no_scaling && !read.error;
+    }
 
     std::filesystem::path folder_;
     std::string directory_;
     SettingsFile file_;
     const launcher::CodePage& ansi_ = launcher::code_page_1251();
+    kit_test::RecordingStarter starter_;
 };
 
-TEST_F(DisplaySettingsFolder, WithoutFileTheOpeningReadsNothingAndOkCreatesIt) {
-    EXPECT_EQ(open().error, "no file");
+TEST_F(DisplaySettingsFolder, WithoutFileTheOpeningReadsAndReportsNothingAndOkCreatesIt) {
+    EXPECT_TRUE(read_nothing(open()));
     EXPECT_FALSE(std::filesystem::exists(ini()));
     // A folder of that name is no file either.
     std::filesystem::create_directory(ini());
     const Read read = open();
-    EXPECT_EQ(read.error, "no file");
+    EXPECT_TRUE(read_nothing(read));
     EXPECT_FALSE(read.windowed);
     std::filesystem::remove(ini());
 
@@ -191,7 +200,7 @@ TEST_F(DisplaySettingsFolder, WithoutFileTheOpeningReadsNothingAndOkCreatesIt) {
 TEST_F(DisplaySettingsFolder, SixLinesAreReadByTheirFirstFourAndOkLeavesFour) {
     write_ini({"1", "1280", "720", "1", "extra", "more"});
     const Read read = open();
-    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.error, std::nullopt);
     EXPECT_EQ(read.size_item, 3);
     confirm({.windowed = false, .size_item = 3, .no_scaling = true});
     EXPECT_EQ(read_bytes(ini()), "1\r\n1280\r\n720\r\n1\r\n");

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core_test.h"
 #include "kit_test.h"
+#include "recording_starter.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ class PadFileTest : public testing::Test {
                    std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        path_ = kit_test::path_to_utf8(folder_ / "Input1.ini");
+        directory_ = kit_test::path_to_utf8(folder_ / "");
+        path_ = directory_ + "Input1.ini";
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -155,42 +157,48 @@ class PadFileTest : public testing::Test {
     }
     std::vector<int> open() {
         std::vector<int> selections;
-        pad_.open(path_, ansi_, [&](int, int selection) { selections.push_back(selection); });
+        pad_.open(folder(), arguments_,
+                  [&](int, int selection) { selections.push_back(selection); });
         return selections;
     }
+    void confirm(const Mapping& mapping) { pad_.confirm(folder(), arguments_, mapping, starter_); }
+    launcher::SettingsFolder folder() const { return {directory_, ansi_}; }
 
     std::filesystem::path folder_;
+    std::string directory_;
+    // The full path of the pad's file.
     std::string path_;
+    const launcher::gamepad::PadFile::Arguments arguments_{.pad = 0, .file_name = "Input1.ini"};
     launcher::gamepad::PadFile pad_;
     const launcher::CodePage& ansi_ = launcher::code_page_1251();
+    kit_test::RecordingStarter starter_;
 };
 
 TEST_F(PadFileTest, WithoutFileTheDefaultsShowAndOkCreatesTheFile) {
     EXPECT_EQ(open(), (std::vector<int>{4, 1, 2, 7, 9, 10, 6, 5, 8}));
     EXPECT_FALSE(std::filesystem::exists(file()));
-    pad_.confirm(path_, ansi_, Mapping{4, 1, 2, 7, 9, 10, 6, 5, 8});
+    confirm(Mapping{4, 1, 2, 7, 9, 10, 6, 5, 8});
     EXPECT_EQ(read_bytes(file()), "Generic   USB   Joystick\r\n4 1 2 7 9 10 6 5 8 \r\n");
 }
 
 TEST_F(PadFileTest, OkKeepsTheDeviceNameLineAsRead) {
     write("\xC3\xE5\xE9\xEC\xEF\xE0\xE4  x\r\n1 2 3 4 5 6 7 8 9 \r\n");  // "Геймпад  x" in 1251
     EXPECT_EQ(open(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    pad_.confirm(path_, ansi_, Mapping{9, 8, 7, 6, 5, 4, 3, 2, -1});
+    confirm(Mapping{9, 8, 7, 6, 5, 4, 3, 2, -1});
     EXPECT_EQ(read_bytes(file()), "\xC3\xE5\xE9\xEC\xEF\xE0\xE4  x\r\n9 8 7 6 5 4 3 2 -1 \r\n");
 }
 
 TEST_F(PadFileTest, OneLineFileFailsAtOpeningAndAtOkAndStaysAsItWas) {
     write("My pad\r\n");
     EXPECT_EQ(error_of([&] { open(); }), "List index out of bounds (1)");
-    EXPECT_EQ(error_of([&] { pad_.confirm(path_, ansi_, Mapping{}); }),
-              "List index out of bounds (1)");
+    EXPECT_EQ(error_of([&] { confirm(Mapping{}); }), "List index out of bounds (1)");
     EXPECT_EQ(read_bytes(file()), "My pad\r\n");
 }
 
 TEST_F(PadFileTest, EmptyFileFailsAtOpeningAndOkWritesBothLines) {
     write("");
     EXPECT_EQ(error_of([&] { open(); }), "List index out of bounds (1)");
-    pad_.confirm(path_, ansi_, Mapping{});
+    confirm(Mapping{});
     EXPECT_EQ(read_bytes(file()), "Generic   USB   Joystick\r\n0 0 0 0 0 0 0 0 0 \r\n");
 }
 
@@ -198,7 +206,7 @@ TEST_F(PadFileTest, FolderOfThatNameCountsAsMissingAndOkCannotCreateTheFile) {
     std::filesystem::create_directory(file());
     EXPECT_EQ(open(), (std::vector<int>{4, 1, 2, 7, 9, 10, 6, 5, 8}));
     EXPECT_TRUE(error_of([&] {
-                    pad_.confirm(path_, ansi_, Mapping{});
+                    confirm(Mapping{});
                 }).starts_with("Cannot create file \"" + path_ + "\". "));
     EXPECT_TRUE(std::filesystem::is_directory(file()));
 }

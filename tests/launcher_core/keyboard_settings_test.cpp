@@ -290,53 +290,57 @@ class KeyboardSettingsFolder : public ::testing::Test {
         ASSERT_FALSE(kit_test::replace_file_atomically(ini(), kit_test::crlf_text(lines)));
     }
 
+    launcher::SettingsFolder folder() const { return {directory_, ansi_}; }
+
     kit_test::TempFolder folder_{"kit-keyboard-"};
     std::string directory_ = folder_.directory();
     BindingsFile file_;
     const launcher::CodePage& ansi_ = launcher::code_page_1251();
+    // Records each start with what ostrel.ini held then.
+    kit_test::RecordingStarter starter_{folder_ / "ostrel.ini"};
 };
 
-using kit_test::RecordingStarter;
+using launcher::keyboard::missing_file_message;
 
 TEST_F(KeyboardSettingsFolder, OpenSelectsFromFileAndOkWritesItThenStartsOstrel) {
     write_ini(read_file);
     std::vector<std::pair<int, Selection>> read;
-    ASSERT_TRUE(file_.open(directory_, ansi_, [&](int binding, Selection selection) {
-        read.emplace_back(binding, selection);
-    }));
+    ASSERT_EQ(file_.open(
+                  folder(), {},
+                  [&](int binding, Selection selection) { read.emplace_back(binding, selection); }),
+              std::nullopt);
     ASSERT_EQ(read.size(), 13u);
     EXPECT_EQ(read[up].second, row_of("DOWN"));
     EXPECT_EQ(read[right].second, std::nullopt);
 
-    RecordingStarter starter(ini());
-    file_.confirm(directory_, ansi_, select({{up, "UP"}}), starter);
+    file_.confirm(folder(), {}, select({{up, "UP"}}), starter_);
 
     Lines expected = read_file;
     expected[3] = "KeyUp = 0xC8";
     std::string expected_bytes;
     for (const auto& line : expected) expected_bytes += line + "\r\n";
     EXPECT_EQ(read_bytes(ini()), expected_bytes);
-    ASSERT_EQ(starter.starts.size(), 1u);
-    EXPECT_EQ(starter.starts[0].program, directory_ + "ostrel.exe");
-    EXPECT_EQ(starter.starts[0].working_directory, directory_);
-    EXPECT_EQ(starter.starts[0].watched_at_start, expected_bytes);
+    ASSERT_EQ(starter_.starts.size(), 1u);
+    EXPECT_EQ(starter_.starts[0].program, directory_ + "ostrel.exe");
+    EXPECT_EQ(starter_.starts[0].working_directory, directory_);
+    EXPECT_EQ(starter_.starts[0].watched_at_start, expected_bytes);
 }
 
 TEST_F(KeyboardSettingsFolder, OpeningWithoutFileReadsNothingAndOkWritesShippedLayout) {
     write_ini(read_file);
-    ASSERT_TRUE(file_.open(directory_, ansi_, [](int, Selection) {}));
+    ASSERT_EQ(file_.open(folder(), {}, [](int, Selection) {}), std::nullopt);
     std::filesystem::remove(ini());
 
     bool passed = false;
-    EXPECT_FALSE(file_.open(directory_, ansi_, [&](int, Selection) { passed = true; }));
+    EXPECT_EQ(file_.open(folder(), {}, [&](int, Selection) { passed = true; }),
+              missing_file_message);
     EXPECT_FALSE(passed);
 
-    RecordingStarter starter(ini());
-    file_.confirm(directory_, ansi_, select({{a, "A"}}), starter);
+    file_.confirm(folder(), {}, select({{a, "A"}}), starter_);
     auto expected = launcher::keyboard::shipped_file();
     expected.replace(9, "KeyA = 0x1E");
     EXPECT_EQ(read_bytes(ini()), expected.to_bytes(ansi_));
-    EXPECT_EQ(starter.starts.size(), 1u);
+    EXPECT_EQ(starter_.starts.size(), 1u);
 }
 
 TEST_F(KeyboardSettingsFolder, ShortFileOpensPartlyAndOkWritesAndStartsNothing) {
@@ -344,23 +348,20 @@ TEST_F(KeyboardSettingsFolder, ShortFileOpensPartlyAndOkWritesAndStartsNothing) 
     write_ini(ten);
     const std::string before = read_bytes(ini());
     int passed = 0;
-    expect_index_error([&] { file_.open(directory_, ansi_, [&](int, Selection) { ++passed; }); },
-                       10);
+    expect_index_error([&] { file_.open(folder(), {}, [&](int, Selection) { ++passed; }); }, 10);
     EXPECT_EQ(passed, 6);
 
-    RecordingStarter starter(ini());
-    expect_index_error([&] { file_.confirm(directory_, ansi_, select_all("UP"), starter); }, 10);
+    expect_index_error([&] { file_.confirm(folder(), {}, select_all("UP"), starter_); }, 10);
     EXPECT_EQ(read_bytes(ini()), before);
-    EXPECT_TRUE(starter.starts.empty());
+    EXPECT_TRUE(starter_.starts.empty());
 }
 
 TEST_F(KeyboardSettingsFolder, FolderNamedLikeTheFileCountsAsMissingAndOkStartsNothing) {
     std::filesystem::create_directory(ini());
-    EXPECT_FALSE(file_.open(directory_, ansi_, [](int, Selection) {}));
+    EXPECT_EQ(file_.open(folder(), {}, [](int, Selection) {}), missing_file_message);
 
-    RecordingStarter starter(ini() / "none");
-    EXPECT_THROW(file_.confirm(directory_, ansi_, Selections{}, starter), launcher::Error);
-    EXPECT_TRUE(starter.starts.empty());
+    EXPECT_THROW(file_.confirm(folder(), {}, Selections{}, starter_), launcher::Error);
+    EXPECT_TRUE(starter_.starts.empty());
     EXPECT_TRUE(std::filesystem::is_directory(ini()));
 }
 

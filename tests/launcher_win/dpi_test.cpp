@@ -60,8 +60,11 @@ class DpiTest : public testing::TestWithParam<int> {
   protected:
     DpiTest() : launcher(fakes.services()) { launcher.create_windows(); }
 
+    // Every window, as start-up made them.
     std::vector<toolkit::Form*> forms() {
-        return {&launcher.form1(), &launcher.form2(), &launcher.form3(), &launcher.form4()};
+        std::vector<toolkit::Form*> forms = launcher.dialogs();
+        forms.insert(forms.begin(), &launcher.form1());
+        return forms;
     }
 
     test::FakeServices fakes;

@@ -77,17 +77,15 @@ TEST_F(KeyboardEndToEnd, ChosenKeysReachThePatchedGame) {
     launcher::Launcher launcher({fakes.joystick, platform::system_services().starter, fakes.screen,
                                  fakes.boxes, [&] { return fakes.executable; }, fakes.code_page});
     launcher.create_windows();
-    launcher::TForm3& form3 = launcher.form3();
+    auto& form3 = launcher.window<launcher::TForm3>();
 
-    HWND window = form3.handle();
-    test::run_later([&] {
+    ASSERT_TRUE(test::press_opening(launcher.form1().sButton2, form3, [&] {
         SendMessageW(form3.sComboBox12.handle(), WM_KEYDOWN, VK_DOWN, 0);  // Up: UP -> PRIOR
         form3.sComboBox7.set_item_index(row_of("0x1E"));                   // A+B: A
         form3.sComboBox1.set_item_index(row_of("0x39"));                   // light: SPACE
         SendMessageW(form3.sButton1.handle(), BM_CLICK, 0, 0);
-    });
-    test::run_later([window] { PostMessageW(window, WM_CLOSE, 0, 0); }, 5000);
-    ASSERT_EQ(form3.show_modal(), toolkit::ModalResult::ok);
+    }));
+    ASSERT_EQ(form3.modal_result(), toolkit::ModalResult::ok);
     ASSERT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.shown[0].text;
 
     const std::string patched = wait_for_file(folder_ / "GameMain-kb.exe", ostrel_test::game_size,

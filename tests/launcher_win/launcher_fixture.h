@@ -1,8 +1,8 @@
 #pragma once
 
-// The launcher as the window tests meet it: its real windows, made in a fresh folder that
-// serves as the application directory, with fake services. A starter records each start with
-// what ostrel.ini held at that moment.
+// The launcher as the window tests meet it: its real windows, made by start-up in a fresh
+// folder that serves as the application directory, with fake services. A starter records each start
+// with what ostrel.ini held at that moment.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -62,15 +62,19 @@ class LauncherTest : public testing::Test {
     }
 };
 
-// One settings dialog of that launcher, shown modally by the test itself.
-template <class Dialog, Dialog& (launcher::Launcher::*pick)()>
+// One settings dialog of that launcher, opened as the player opens it: by the main window's
+// button `opener`.
+template <class Dialog, toolkit::Button& (*opener)(launcher::TForm1&)>
 class DialogTest : public LauncherTest {
   protected:
-    DialogTest() : dialog_((launcher_.*pick)()) {}
+    DialogTest() : dialog_(launcher_.window<Dialog>()) {}
 
-    // Shows the dialog; `inside` runs from its modal loop and should close it.
-    toolkit::ModalResult show_dialog(std::function<void()> inside) {
-        return test::show_modal_running(dialog_, std::move(inside));
+    // Presses the dialog's button in the main window; `inside` runs from the dialog's modal
+    // loop and should close it. Returns the dialog's result.
+    toolkit::ModalResult show_dialog(const std::function<void()>& inside) {
+        EXPECT_TRUE(test::press_opening(opener(launcher_.form1()), dialog_, inside))
+            << dialog_.name() << " did not open";
+        return dialog_.modal_result();
     }
     toolkit::ModalResult open_and_close() {
         return show_dialog([this] { PostMessageW(dialog_.handle(), WM_CLOSE, 0, 0); });

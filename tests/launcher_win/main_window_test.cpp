@@ -2,44 +2,42 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <memory>
+#include <filesystem>
 #include <vector>
 
+#include "launcher_fixture.h"
 #include "startup.h"
 #include "test_support.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::BoxKind;
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public test::LauncherTest {
   protected:
-    MainWindowTest() : launcher(fakes.services()) { launcher.create_windows(); }
-
     // Runs the launcher's loop, ending it after a while should the test's keys go astray.
     void run_launcher() {
         test::run_later([this] { PostMessageW(form1().handle(), WM_CLOSE, 0, 0); }, 5000);
-        launcher.run();
+        launcher_.run();
     }
 
-    launcher::TForm1& form1() { return launcher.form1(); }
-    const launcher::LauncherState& state() { return launcher.context().state; }
+    launcher::TForm1& form1() { return launcher_.form1(); }
+    launcher::TForm2& form2() { return launcher_.window<launcher::TForm2>(); }
+    const launcher::LauncherState& state() { return launcher_.context().state; }
 
-    // Counts the showings of a dialog; each closes itself from inside its modal loop after
-    // `inside` has looked around.
-    void watch_showings(toolkit::Form& dialog, std::function<void()> inside = {}) {
-        dialog.on_show = [this, &dialog, inside] {
-            ++showings;
-            test::run_later([&dialog, inside] {
-                if (inside) inside();
+    // Presses a button of the main window; should `dialog` open, it is closed from inside its
+    // modal loop after `inside` has looked around. Counts the showings.
+    void press_watching(
+        const toolkit::Button& button, toolkit::Form& dialog,
+        const std::function<void()>& inside = [] {}) {
+        if (test::press_opening(button, dialog, [&] {
+                inside();
                 PostMessageW(dialog.handle(), WM_CLOSE, 0, 0);
-            });
-        };
+            }))
+            ++showings;
     }
 
-    test::FakeServices fakes;
-    launcher::Launcher launcher;
     int showings = 0;
 };
 
@@ -120,17 +118,17 @@ TEST_F(MainWindowTest, EnterAtStartStartsTheGameAndEndsTheLauncher) {
     run_launcher();
 
     EXPECT_EQ(focused_at_start, form1().sButton5.handle());
-    EXPECT_EQ(state().application_directory, "C:\\Игры\\Зорелия\\");
-    ASSERT_EQ(fakes.starter.started.size(), 1u);
-    EXPECT_EQ(fakes.starter.started[0].program, "C:\\Игры\\Зорелия\\GameMain-kb.exe");
-    EXPECT_EQ(fakes.starter.started[0].working_directory, "C:\\Игры\\Зорелия\\");
+    EXPECT_EQ(state().application_directory, directory());
+    ASSERT_EQ(starter_.starts.size(), 1u);
+    EXPECT_EQ(starter_.starts[0].program, directory() + "GameMain-kb.exe");
+    EXPECT_EQ(starter_.starts[0].working_directory, directory());
     EXPECT_FALSE(IsWindowVisible(form1().handle()));
 }
 
 TEST_F(MainWindowTest, CloseBoxEndsTheLauncherWithoutStartingAnything) {
     test::run_later([&] { PostMessageW(form1().handle(), WM_CLOSE, 0, 0); });
     run_launcher();
-    EXPECT_TRUE(fakes.starter.started.empty());
+    EXPECT_TRUE(starter_.starts.empty());
 }
 
 TEST_F(MainWindowTest, MissingPadShowsItsMessageAndOpensNothing) {
@@ -143,12 +141,11 @@ TEST_F(MainWindowTest, MissingPadShowsItsMessageAndOpensNothing) {
         {form1().sButton1, 0, "Сначало подсоедините первый джойстик"},
         {form1().sButton3, 1, "Сначало подсоедините второй джойстик"},
     };
-    watch_showings(launcher.form2());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         fakes.boxes.shown.clear();
         fakes.joystick.polled.clear();
-        SendMessageW(c.button.handle(), BM_CLICK, 0, 0);
+        press_watching(c.button, form2());
         EXPECT_EQ(fakes.joystick.polled, std::vector<unsigned>{c.pad});
         ASSERT_EQ(fakes.boxes.shown.size(), 1u);
         EXPECT_EQ(fakes.boxes.shown[0].title, "Зорелия");
@@ -156,27 +153,30 @@ TEST_F(MainWindowTest, MissingPadShowsItsMessageAndOpensNothing) {
         EXPECT_EQ(fakes.boxes.shown[0].kind, BoxKind::plain);
     }
     EXPECT_EQ(showings, 0);
-    EXPECT_TRUE(state().current_pad_file.empty());
+    // Never opened: the dialog has no pad file.
+    EXPECT_TRUE(form2().arguments().file_name.empty());
 }
 
 TEST_F(MainWindowTest, RefusedPadPressKeepsTheAcceptedPad) {
     fakes.joystick.results[1] = 0;  // only the second pad is there
     bool main_window_enabled_meanwhile = true;
-    watch_showings(launcher.form2(),
+    press_watching(form1().sButton3, form2(),
                    [&] { main_window_enabled_meanwhile = IsWindowEnabled(form1().handle()); });
-
-    SendMessageW(form1().sButton3.handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(showings, 1);
     EXPECT_FALSE(main_window_enabled_meanwhile);
     EXPECT_TRUE(IsWindowEnabled(form1().handle()));
-    EXPECT_EQ(state().current_pad_number, 1u);
-    EXPECT_EQ(state().current_pad_file, "C:\\Игры\\Зорелия\\Input2.ini");
+    EXPECT_EQ(form2().arguments().pad, 1u);
+    EXPECT_EQ(form2().arguments().file_name, "Input2.ini");
 
-    SendMessageW(form1().sButton1.handle(), BM_CLICK, 0, 0);
+    press_watching(form1().sButton1, form2());
     EXPECT_EQ(showings, 1);
     EXPECT_EQ(fakes.boxes.shown.size(), 1u);
-    EXPECT_EQ(state().current_pad_number, 1u);
-    EXPECT_EQ(state().current_pad_file, "C:\\Игры\\Зорелия\\Input2.ini");
+    EXPECT_EQ(form2().arguments().pad, 1u);
+    EXPECT_EQ(form2().arguments().file_name, "Input2.ini");
+    // What the dialog writes is that pad's file.
+    press_watching(form1().sButton3, form2(), [&] { press(form2().sButton1); });
+    EXPECT_TRUE(fs::exists(file("Input2.ini")));
+    EXPECT_FALSE(fs::exists(file("Input1.ini")));
 }
 
 TEST_F(MainWindowTest, KeyboardAndScreenButtonsOpenTheirDialogsModally) {
@@ -184,19 +184,18 @@ TEST_F(MainWindowTest, KeyboardAndScreenButtonsOpenTheirDialogsModally) {
         toolkit::Button& button;
         toolkit::Form& dialog;
     };
-    const Case cases[] = {{form1().sButton2, launcher.form3()},
-                          {form1().sButton4, launcher.form4()}};
+    const Case cases[] = {{form1().sButton2, launcher_.window<launcher::TForm3>()},
+                          {form1().sButton4, launcher_.window<launcher::TForm4>()}};
     form1().show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog.name());
         showings = 0;
         bool dialog_visible = false;
         bool main_enabled = true;
-        watch_showings(c.dialog, [&] {
+        press_watching(c.button, c.dialog, [&] {
             dialog_visible = IsWindowVisible(c.dialog.handle());
             main_enabled = IsWindowEnabled(form1().handle());
         });
-        SendMessageW(c.button.handle(), BM_CLICK, 0, 0);
         EXPECT_EQ(showings, 1);
         EXPECT_TRUE(dialog_visible);
         EXPECT_FALSE(main_enabled);
@@ -207,16 +206,16 @@ TEST_F(MainWindowTest, KeyboardAndScreenButtonsOpenTheirDialogsModally) {
 }
 
 TEST_F(MainWindowTest, KeyboardDialogOpensCentredOverTheMainWindow) {
+    auto& form3 = launcher_.window<launcher::TForm3>();
     form1().show();
     RECT dialog{};
-    watch_showings(launcher.form3(), [&] { GetWindowRect(launcher.form3().handle(), &dialog); });
-    SendMessageW(form1().sButton2.handle(), BM_CLICK, 0, 0);
+    press_watching(form1().sButton2, form3, [&] { GetWindowRect(form3.handle(), &dialog); });
     RECT main{};
     GetWindowRect(form1().handle(), &main);
     EXPECT_NEAR((dialog.left + dialog.right) / 2, (main.left + main.right) / 2, 1);
     EXPECT_NEAR((dialog.top + dialog.bottom) / 2, (main.top + main.bottom) / 2, 1);
     RECT client{};
-    GetClientRect(launcher.form3().handle(), &client);
+    GetClientRect(form3.handle(), &client);
     EXPECT_EQ(client.right, 425);
     EXPECT_EQ(client.bottom, 313);
 }
@@ -233,23 +232,22 @@ TEST(LauncherStartUp, DialogsAreMadeOnceTheMainWindowShowsAndBeforeAnyInput) {
     HWND main_window = launcher.form1().handle();
     ASSERT_NE(main_window, nullptr);
     EXPECT_FALSE(IsWindowVisible(main_window));
+    EXPECT_TRUE(launcher.dialogs().empty());
 
     bool main_visible = false;
     std::vector<HWND> dialogs;
-    int showings = 0;
+    bool display_opened = false;
     test::run_later([&] {
         main_visible = IsWindowVisible(main_window);
-        for (toolkit::Form* dialog : std::initializer_list<toolkit::Form*>{
-                 &launcher.form2(), &launcher.form3(), &launcher.form4()}) {
+        for (toolkit::Form* dialog : launcher.dialogs()) {
             dialogs.push_back(dialog->handle());
             EXPECT_FALSE(IsWindowVisible(dialog->handle())) << dialog->name();
             EXPECT_EQ(GetWindow(dialog->handle(), GW_OWNER), main_window) << dialog->name();
         }
-        launcher.form4().on_show = [&] {
-            ++showings;
-            test::run_later([&] { PostMessageW(launcher.form4().handle(), WM_CLOSE, 0, 0); });
-        };
-        SendMessageW(launcher.form1().sButton4.handle(), BM_CLICK, 0, 0);
+        auto& display = launcher.window<launcher::TForm4>();
+        display_opened = test::press_opening(launcher.form1().sButton4, display, [&] {
+            PostMessageW(display.handle(), WM_CLOSE, 0, 0);
+        });
         PostMessageW(main_window, WM_CLOSE, 0, 0);
     });
     test::run_later([main_window] { PostMessageW(main_window, WM_CLOSE, 0, 0); }, 5000);
@@ -258,6 +256,6 @@ TEST(LauncherStartUp, DialogsAreMadeOnceTheMainWindowShowsAndBeforeAnyInput) {
     EXPECT_TRUE(main_visible);
     ASSERT_EQ(dialogs.size(), 3u);
     for (HWND dialog : dialogs) EXPECT_NE(dialog, nullptr);
-    EXPECT_EQ(showings, 1);
+    EXPECT_TRUE(display_opened);
     EXPECT_EQ(launcher.context().state.application_directory, "C:\\Игры\\Зорелия\\");
 }

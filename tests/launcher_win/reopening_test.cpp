@@ -52,7 +52,7 @@ class ReopeningTest : public test::LauncherTest, public testing::WithParamInterf
     }
 
     launcher::TForm1& form1() { return launcher_.form1(); }
-    launcher::TForm2& form2() { return launcher_.form2(); }
+    launcher::TForm2& form2() { return launcher_.window<launcher::TForm2>(); }
 
     // Presses `button` of the main window with the Space key, as the player would after
     // moving the focus there. The click shows `dialog` modally; `inside` runs from the
@@ -196,9 +196,13 @@ class OtherDialogReopeningTest : public ReopeningTest {
 
 const OtherDialog other_dialogs[] = {
     {"keyboard", [](launcher::TForm1& form) -> toolkit::Button& { return form.sButton2; },
-     [](launcher::Launcher& launcher) -> toolkit::Form& { return launcher.form3(); }},
+     [](launcher::Launcher& launcher) -> toolkit::Form& {
+         return launcher.window<launcher::TForm3>();
+     }},
     {"display", [](launcher::TForm1& form) -> toolkit::Button& { return form.sButton4; },
-     [](launcher::Launcher& launcher) -> toolkit::Form& { return launcher.form4(); }},
+     [](launcher::Launcher& launcher) -> toolkit::Form& {
+         return launcher.window<launcher::TForm4>();
+     }},
 };
 
 TEST_P(OtherDialogReopeningTest, FocusComesBackWhereThePlayerLeftIt) {

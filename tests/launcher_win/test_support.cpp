@@ -34,9 +34,15 @@ unsigned FakeJoystick::poll(unsigned id, platform::JoystickInfo& info) {
     return found == results.end() ? 165 : found->second;
 }
 
-void run_later(std::function<void()> action, unsigned delay_ms) {
+UINT_PTR run_later(std::function<void()> action, unsigned delay_ms) {
     const UINT_PTR id = SetTimer(nullptr, 0, delay_ms, run_pending);
     pending_actions()[id] = std::move(action);
+    return id;
+}
+
+void cancel_later(UINT_PTR id) {
+    KillTimer(nullptr, id);
+    pending_actions().erase(id);
 }
 
 toolkit::ModalResult show_modal_running(toolkit::Form& dialog, std::function<void()> inside,
@@ -45,6 +51,26 @@ toolkit::ModalResult show_modal_running(toolkit::Form& dialog, std::function<voi
     HWND window = dialog.handle();
     run_later([window] { PostMessageW(window, WM_CLOSE, 0, 0); }, safety_ms);
     return dialog.show_modal();
+}
+
+bool press_opening(const toolkit::Control& button, toolkit::Form& dialog,
+                   const std::function<void()>& inside, unsigned safety_ms) {
+    bool looked = false;
+    bool opened = false;
+    run_later([&] {
+        looked = true;
+        if (!dialog.visible()) return;
+        opened = true;
+        inside();
+    });
+    HWND window = dialog.handle();
+    const UINT_PTR safety =
+        run_later([window] { PostMessageW(window, WM_CLOSE, 0, 0); }, safety_ms);
+    SendMessageW(button.handle(), BM_CLICK, 0, 0);
+    cancel_later(safety);
+    // Without a showing, the look comes from this loop: nothing is left pending.
+    EXPECT_TRUE(pump_until([&] { return looked; }));
+    return opened;
 }
 
 bool pump_until(const std::function<bool()>& done, unsigned timeout_ms) {

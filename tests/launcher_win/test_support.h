@@ -74,13 +74,21 @@ struct FakeServices {
 };
 
 // Runs `action` from whichever message loop runs `delay_ms` from now (the application's,
-// a modal window's, a message box's).
-void run_later(std::function<void()> action, unsigned delay_ms = 0);
+// a modal window's, a message box's). Returns an id for cancel_later.
+UINT_PTR run_later(std::function<void()> action, unsigned delay_ms = 0);
+// Drops an action that has not run yet.
+void cancel_later(UINT_PTR id);
 
 // Shows `dialog` modally; `inside` runs from its loop and should close it. Should it not, the
 // close box ends the showing after `safety_ms`.
 toolkit::ModalResult show_modal_running(toolkit::Form& dialog, std::function<void()> inside,
                                         unsigned safety_ms = 5000);
+
+// Presses `button` as a click would. Should `dialog` come on screen meanwhile, `inside` runs
+// from its modal loop and should close it (else the close box does after `safety_ms`).
+// Returns whether the dialog came on screen.
+bool press_opening(const toolkit::Control& button, toolkit::Form& dialog,
+                   const std::function<void()>& inside, unsigned safety_ms = 5000);
 
 // Handles messages, with the dialog keys, until `done` or the time is up; returns `done()`.
 bool pump_until(const std::function<bool()>& done, unsigned timeout_ms = 3000);

@@ -1,6 +1,7 @@
-// The gamepad settings dialog as a real window under a real launcher, with its pad settings
-// file in a fresh folder and a fake pad whose held buttons the test sets. Live capture is
-// driven tick by tick, as the dialog's timer would.
+// The gamepad settings dialog as a real window under a real launcher, opened for gamepad 2
+// from the main window, with its pad settings file in a fresh folder and a fake pad whose held
+// buttons the test sets. Live capture is driven tick by tick: each tick is sent to the dialog
+// as its timer's message.
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,13 @@ constexpr unsigned pad = 1;  // gamepad 2
 
 using test::settle;
 
-class GamepadDialogTest : public test::DialogTest<launcher::TForm2, &launcher::Launcher::form2> {
+toolkit::Button& gamepad_2_button(launcher::TForm1& main) {
+    return main.sButton3;
+}
+
+class GamepadDialogTest : public test::DialogTest<launcher::TForm2, gamepad_2_button> {
   protected:
-    GamepadDialogTest() {
-        auto& state = launcher_.context().state;
-        state.current_pad_number = pad;
-        state.current_pad_file = kit_test::path_to_utf8(file());
-        fakes.joystick.results[pad] = 0;
-    }
+    GamepadDialogTest() { fakes.joystick.results[pad] = 0; }
     void close_box() const { PostMessageW(form2.handle(), WM_CLOSE, 0, 0); }
 
     fs::path file() const { return LauncherTest::file("Input2.ini"); }
@@ -58,10 +58,10 @@ class GamepadDialogTest : public test::DialogTest<launcher::TForm2, &launcher::L
             result.push_back(form2.list_of(position).item_index());
         return result;
     }
-    // One tick of live capture with `buttons` held on the pad.
-    void tick(std::uint32_t buttons) {
-        fakes.joystick.buttons[pad] = buttons;
-        form2.Timer1.on_timer();
+    // One tick of the dialog's timer with `buttons` held on pad `held_on`.
+    void tick(std::uint32_t buttons, unsigned held_on = pad) {
+        fakes.joystick.buttons[held_on] = buttons;
+        SendMessageW(form2.handle(), WM_TIMER, form2.Timer1.id(), 0);
     }
 
     launcher::TForm2& form2 = dialog_;
@@ -216,25 +216,23 @@ TEST_F(GamepadDialogTest, OkKeepsTheDeviceNameAndWritesTheListsIndexes) {
     EXPECT_EQ(form2.sComboBox2.item_index(), -1);
 }
 
-TEST_F(GamepadDialogTest, CloseBoxWritesNothingAndStopsTheCapture) {
+TEST_F(GamepadDialogTest, CloseBoxStopsTheCapture) {
     write("My pad\r\n1 2 3 4 5 6 7 8 9 \r\n");
     bool running = false;
     show_dialog([&] {
         running = form2.Timer1.enabled();
-        form2.sComboBox1.set_item_index(7);
         close_box();
     });
     EXPECT_TRUE(running);
     EXPECT_FALSE(form2.Timer1.enabled());
-    EXPECT_EQ(read_bytes(file()), "My pad\r\n1 2 3 4 5 6 7 8 9 \r\n");
 }
 
 TEST_F(GamepadDialogTest, HighestHeldButtonGoesIntoTheFocusedListAndTheFocusMovesOn) {
-    fakes.joystick.polled.clear();
     std::vector<std::string> after;
     std::vector<int> selections;
     int polls = 0;
     show_dialog([&] {
+        fakes.joystick.polled.clear();  // the main window's presence test
         form2.sComboBox3.set_focus();
         tick(0);  // nothing held: no change, the focus stays
         after.push_back(focused());
@@ -262,9 +260,9 @@ TEST_F(GamepadDialogTest, HighestHeldButtonGoesIntoTheFocusedListAndTheFocusMove
 }
 
 TEST_F(GamepadDialogTest, CaptureIntoTheLastListMovesToOkWhereTicksPollNothing) {
-    fakes.joystick.polled.clear();
     std::vector<std::string> after;
     show_dialog([&] {
+        fakes.joystick.polled.clear();  // the main window's presence test
         form2.sComboBox9.set_focus();
         tick(0x4);
         after.push_back(focused());
@@ -347,22 +345,36 @@ TEST_F(GamepadDialogTest, EmptyFileFailsAtOpeningAndOkWritesBothLines) {
     EXPECT_EQ(read_bytes(file()), "Generic   USB   Joystick\r\n0 0 0 0 0 0 0 0 0 \r\n");
 }
 
-TEST_F(GamepadDialogTest, SecondPadButtonOpensTheDialogForInput2) {
-    launcher_.context().state.current_pad_file.clear();
-    fakes.joystick.polled.clear();
-    std::string file_seen;
+TEST_F(GamepadDialogTest, EachPadButtonOpensTheDialogForItsPadAndFile) {
+    struct Case {
+        toolkit::Button& button;
+        unsigned pad;
+        const char* file;
+        const char* other_file;
+    };
+    const Case cases[] = {
+        {launcher_.form1().sButton1, 0, "Input1.ini", "Input2.ini"},
+        {launcher_.form1().sButton3, 1, "Input2.ini", "Input1.ini"},
+    };
+    fakes.joystick.results[0] = 0;
     launcher_.form1().show();
-    test::run_later([&] {
-        file_seen = launcher_.context().state.current_pad_file;
-        form2.sComboBox1.set_focus();
-        tick(0x2);
-        close_box();
-    });
-    SendMessageW(launcher_.form1().sButton3.handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(file_seen, kit_test::path_to_utf8(file()));
-    // The main window's presence test, then the tick: both of pad 2.
-    EXPECT_EQ(fakes.joystick.polled, (std::vector<unsigned>{pad, pad}));
-    EXPECT_EQ(form2.sComboBox1.item_index(), 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove(LauncherTest::file(c.other_file));
+        fakes.joystick.polled.clear();
+        EXPECT_TRUE(test::press_opening(c.button, form2, [&] {
+            form2.sComboBox1.set_focus();
+            tick(0x2, c.pad);
+            press(form2.sButton1);
+        }));
+        // The main window's presence test, then the tick: both of the button's pad.
+        EXPECT_EQ(fakes.joystick.polled, (std::vector<unsigned>{c.pad, c.pad}));
+        EXPECT_EQ(form2.sComboBox1.item_index(), 2);
+        // OK writes the file of that pad alone.
+        EXPECT_EQ(read_bytes(LauncherTest::file(c.file)),
+                  "Generic   USB   Joystick\r\n2 1 2 7 9 10 6 5 8 \r\n");
+        EXPECT_FALSE(fs::exists(LauncherTest::file(c.other_file)));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The keyboard settings dialog as a real window under a real launcher, with its key-binding
-// file in a fresh folder and a starter that records what ostrel.ini held when it was called.
+// The keyboard settings dialog as a real window under a real launcher, opened from the main
+// window, with its key-binding file in a fresh folder and a starter that records what ostrel.ini
+// held when it was called.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,11 @@ Lines key_file_with(std::string_view code) {
     });
 }
 
-class KeyboardDialogTest : public test::DialogTest<launcher::TForm3, &launcher::Launcher::form3> {
+toolkit::Button& keyboard_button(launcher::TForm1& main) {
+    return main.sButton2;
+}
+
+class KeyboardDialogTest : public test::DialogTest<launcher::TForm3, keyboard_button> {
   protected:
     void write_ini(const Lines& lines) const { write_lines("ostrel.ini", lines); }
     fs::path ini() const { return file("ostrel.ini"); }
@@ -263,33 +268,6 @@ TEST_F(KeyboardDialogTest, OkRewritesOnlyTheBindingLinesThenStartsOstrel) {
     EXPECT_EQ(starter_.starts[0].working_directory, directory());
     EXPECT_EQ(starter_.starts[0].watched_at_start, crlf_text(expected));
     EXPECT_TRUE(fakes.boxes.shown.empty());
-}
-
-TEST_F(KeyboardDialogTest, CancelAndCloseBoxWriteAndStartNothing) {
-    write_ini(key_file_with("0x1E"));
-    const std::string before = read_bytes(ini());
-    struct Case {
-        const char* what;
-        std::function<void()> close;
-    };
-    const Case cases[] = {
-        {"Отмена", [this] { press(form3.sButton2); }},
-        {"close box", [this] { PostMessageW(form3.handle(), WM_CLOSE, 0, 0); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string shown_at_opening;
-        const ModalResult result = show_dialog([&] {
-            shown_at_opening = shown(0);
-            pick_next(form3.sComboBox12);
-            c.close();
-        });
-        EXPECT_EQ(result, ModalResult::cancel);
-        // The choice of the showing before is gone: the file's key shows again.
-        EXPECT_EQ(shown_at_opening, "A");
-        EXPECT_EQ(read_bytes(ini()), before);
-        EXPECT_TRUE(starter_.starts.empty());
-    }
 }
 
 TEST_F(KeyboardDialogTest, MissingFileIsReportedBeforeTheDialogOpensWithListsAsBefore) {

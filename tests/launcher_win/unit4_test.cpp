@@ -1,5 +1,5 @@
-// The display settings dialog as a real window under a real launcher, with game.ini in a
-// fresh folder and a fake screen.
+// The display settings dialog as a real window under a real launcher, opened from the main
+// window, with game.ini in a fresh folder and a fake screen.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,11 @@ void PrintTo(const Shown& shown, std::ostream* out) {
          << "}";
 }
 
-class DisplayDialogTest : public test::DialogTest<launcher::TForm4, &launcher::Launcher::form4> {
+toolkit::Button& display_button(launcher::TForm1& main) {
+    return main.sButton4;
+}
+
+class DisplayDialogTest : public test::DialogTest<launcher::TForm4, display_button> {
   protected:
     void write_ini(const Lines& lines) const { write_lines("game.ini", lines); }
     fs::path ini() const { return file("game.ini"); }
@@ -168,7 +172,9 @@ TEST_F(DisplayDialogTest, ModeButtonsExcludeEachOtherAndSwitchTheList) {
     EXPECT_EQ(read_bytes(ini()), crlf_text({"0", "1280", "720", "1"}));
 }
 
-TEST_F(DisplayDialogTest, CancelAndCloseBoxWriteNothingAndKeepThePlayersChanges) {
+// With a file, the next opening shows the file's values again (the dialogs' common test);
+// without one, it shows the cancelled choices.
+TEST_F(DisplayDialogTest, WithoutFileCancelledChoicesShowAtTheNextOpening) {
     struct Case {
         const char* what;
         std::function<void()> close;
@@ -178,36 +184,20 @@ TEST_F(DisplayDialogTest, CancelAndCloseBoxWriteNothingAndKeepThePlayersChanges)
         {"close box", [this] { PostMessageW(form4.handle(), WM_CLOSE, 0, 0); }},
     };
     const Shown changed{false, true, true, 1, true};
-    const auto change_and = [&](const Case& c) {
-        return show_dialog([&] {
-            press(form4.sm2);
-            pick_next(form4.sComboBox1);
-            press(form4.mm);
-            c.close();
-        });
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // With a file, the next opening shows the file's values again.
-        write_ini({"0", "1024", "768", "0"});
-        const std::string before = read_bytes(ini());
-        EXPECT_EQ(change_and(c), ModalResult::cancel);
-        EXPECT_EQ(read_bytes(ini()), before);
-        EXPECT_EQ(shown(), (Shown{false, true, true, 3, true}));
-        Shown reopened{};
-        show_dialog([&] {
-            reopened = shown();
-            c.close();
-        });
-        EXPECT_EQ(reopened, (Shown{true, false, false, 2, false}));
-
-        // Without one, it shows the cancelled choices.
-        fs::remove(ini());
         form4.sm1.set_checked(true);
         form4.sComboBox1.set_enabled(false);
         form4.sComboBox1.set_item_index(0);
         form4.mm.set_checked(false);
-        EXPECT_EQ(change_and(c), ModalResult::cancel);
+        EXPECT_EQ(show_dialog([&] {
+                      press(form4.sm2);
+                      pick_next(form4.sComboBox1);
+                      press(form4.mm);
+                      c.close();
+                  }),
+                  ModalResult::cancel);
+        Shown reopened{};
         show_dialog([&] {
             reopened = shown();
             c.close();

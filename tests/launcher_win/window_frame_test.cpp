@@ -230,7 +230,7 @@ TEST(LauncherFrames, ClientAreasKeepTheirLaidOutSizesAndTheirCaptionButtons) {
         bool minimize_box;
     };
     const Expected windows[] = {{launcher.form1(), {256, 356}, true},
-                                {launcher.form3(), {425, 313}, false}};
+                                {launcher.window<launcher::TForm3>(), {425, 313}, false}};
     for (const auto& expected : windows) {
         SCOPED_TRACE(expected.form.name());
         RECT client{};

@@ -26,9 +26,12 @@ DisplayView read_display(const std::string& directory, const launcher::CodePage&
         [&](bool value) { no_scaling = value; },
     };
     std::string fault;
+    const bool found =
+        launcher::file_exists(directory + std::string(launcher::display::settings_file_name));
     launcher::display::SettingsFile file;
     try {
-        if (!file.open(directory, ansi, sink)) fault = "game.ini не найден";
+        file.open({directory, ansi}, {}, sink);
+        if (!found) fault = "game.ini не найден";
     } catch (const std::exception& error) {
         fault = std::string("game.ini: ") + error.what();
     }
@@ -76,7 +79,8 @@ PadView read_pad(const std::string& directory, int pad, const launcher::CodePage
     launcher::gamepad::read_mapping(defaults, select);
     launcher::gamepad::PadFile file;
     try {
-        file.open(path, ansi, select);
+        file.open({directory, ansi}, {.pad = static_cast<unsigned>(pad), .file_name = name},
+                  select);
         view.line = found ? name : name + " не найден, кнопки по умолчанию";
     } catch (const std::exception& error) {
         view.line = name + ": " + error.what();
